@@ -1,0 +1,37 @@
+# Two commands do everything on a fresh Debian machine:
+#   make run    install what is missing, build, start Zellupo
+#   make test   install what is missing, build, run every test
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: all deps deps-test configure build run test bench fuzz clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh run
+
+deps-test:
+	@bash scripts/install-deps.sh test
+
+configure:
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) > /dev/null
+
+build: deps configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: deps
+	@bash scripts/check-display.sh
+	@$(MAKE) --no-print-directory build
+	@./$(BUILD)/zellupo
+
+test: deps-test configure
+	@cmake --build $(BUILD) -j $(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: deps build
+	@./$(BUILD)/bench/engine_bench
+
+clean:
+	@rm -rf $(BUILD)

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that Zellupo needs and that are missing.
+# Usage: install-deps.sh run|test   ("test" adds what the test suite drives).
+set -euo pipefail
+
+run_packages=(cmake g++ make qt6-base-dev libqt6printsupport6 qt6-qpa-plugins fonts-dejavu-core)
+test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool openbox x11-utils imagemagick
+               dbus cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
+               clang libclang-rt-14-dev)
+
+packages=("${run_packages[@]}")
+[[ "${1:-run}" == test ]] && packages+=("${test_packages[@]}")
+
+missing=()
+for p in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+    [[ "$status" == "install ok installed" ]] || missing+=("$p")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=()
+[[ $(id -u) -ne 0 ]] && sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" > /dev/null

@@ -1,0 +1,34 @@
+#include "platform/form.h"
+
+#include <QKeyEvent>
+
+namespace zellupo {
+
+Form::Form(const QString& caption, int clientWidth, int clientHeight, Border border) {
+    setWindowTitle(caption);
+    setFixedSize(clientWidth, clientHeight);
+    Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+    if (border == Border::ToolWindow) {
+        flags |= Qt::Tool;
+    } else {
+        flags |= Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint;
+    }
+    setWindowFlags(flags);
+}
+
+int Form::ShowModal() { return exec(); }
+
+void Form::Close() { close(); }
+
+void Form::setModalResult(int result) { done(result); }
+
+void Form::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace zellupo

@@ -1,0 +1,33 @@
+// A window of the fixed window set: caption, fixed client size, border style, centred on
+// the screen when shown, shown modally with a modal result, closed by Close().
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+namespace zellupo {
+
+enum class Border {
+    Single,      // main window: system menu, minimise box, no maximise box, not resizable
+    ToolWindow,  // slim caption bar with a close box only
+};
+
+class Form : public QDialog {
+    Q_OBJECT
+
+public:
+    Form(const QString& caption, int clientWidth, int clientHeight, Border border);
+
+    // Shows the window modally and returns its modal result once it is closed
+    // (0 when it was closed by Close() or its close box).
+    int ShowModal();
+    void Close();
+    // Closes a modally shown window with this result.
+    void setModalResult(int result);
+
+protected:
+    // Escape closes nothing: no window of the program has a cancel button.
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+}  // namespace zellupo

@@ -1,0 +1,30 @@
+#include "platform/guard.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace zellupo {
+namespace {
+
+ErrorBoxRecorder& recorder() {
+    static ErrorBoxRecorder instance;
+    return instance;
+}
+
+}  // namespace
+
+void setErrorBoxRecorder(ErrorBoxRecorder recorder_) { recorder() = std::move(recorder_); }
+
+void showErrorBox(const std::string& message) {
+    const QString caption = QGuiApplication::applicationDisplayName();
+    const std::string text = message + ".";
+    if (recorder()) {
+        recorder()(caption.toStdString(), text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, caption, QString::fromStdString(text), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+}  // namespace zellupo

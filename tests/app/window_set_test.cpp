@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "about/about_box.h"
+#include "about/readme.h"
+#include "app/window_set.h"
+#include "draws/draws_form.h"
+#include "favour/favour_form.h"
+#include "mainwindow/main_form.h"
+#include "platform/guard.h"
+#include "support/error_recorder.h"
+
+namespace zellupo {
+namespace {
+
+// Runs `check` on the modal window once it is up; the check closes it.
+void whenModal(std::function<void(QWidget*)> check) {
+    QTimer::singleShot(0, qApp, [check = std::move(check)] {
+        check(QApplication::activeModalWidget());
+    });
+}
+
+class WindowSetTest : public ::testing::Test {
+protected:
+    DrawSession session;
+};
+
+TEST_F(WindowSetTest, StartsWithOnlyTheMainWindowVisibleAndCentred) {
+    session.UseFavourites = true;
+    session.DrawNumber = 4;
+    session.Favourites[2] = 9;
+    WindowSet windows(session);
+    EXPECT_FALSE(session.UseFavourites);
+    EXPECT_EQ(session.DrawNumber, 0);
+    EXPECT_EQ(session.Favourites[2], 0);
+
+    QTimer::singleShot(0, qApp, [&] {
+        EXPECT_TRUE(windows.Form1().isVisible());
+        for (QWidget* hidden : std::initializer_list<QWidget*>{
+                 &windows.AboutBox(), &windows.Form2(), &windows.Form3(), &windows.form4()}) {
+            EXPECT_FALSE(hidden->isVisible()) << hidden->windowTitle().toStdString();
+        }
+        const QRect screen = windows.Form1().screen()->availableGeometry();
+        const QPoint offset = windows.Form1().frameGeometry().center() - screen.center();
+        EXPECT_LE(offset.manhattanLength(), 2);
+        EXPECT_EQ(windows.Form1().size(), QSize(334, 308));
+        windows.Form1().Close();
+    });
+    EXPECT_EQ(windows.run(), 0);
+}
+
+TEST_F(WindowSetTest, WindowsCarryTheirCaptionsAndSizes) {
+    WindowSet windows(session);
+    const std::pair<QWidget*, std::pair<const char*, QSize>> expected[] = {
+        {&windows.Form1(), {"Zellupo", {334, 308}}},
+        {&windows.AboutBox(), {"About Zellupo", {229, 259}}},
+        {&windows.Form2(), {"Additional Stuff I Want You To Read", {304, 364}}},
+        {&windows.Form3(), {"Draws Data", {237, 335}}},
+        {&windows.form4(), {"Enter Favourite Numbers", {165, 166}}},
+    };
+    for (const auto& [window, captionAndSize] : expected) {
+        EXPECT_EQ(window->windowTitle().toStdString(), captionAndSize.first);
+        EXPECT_EQ(window->size(), captionAndSize.second);
+    }
+    EXPECT_TRUE(windows.AboutBox().windowFlags().testFlag(Qt::Tool));
+    EXPECT_FALSE(windows.Form1().windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(windows.Form1().windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+}
+
+TEST_F(WindowSetTest, ExitEndsTheEventLoopWithoutAQuestion) {
+    testing::ErrorRecorder errors;
+    WindowSet windows(session);
+    QTimer::singleShot(0, qApp, [&] {
+        QTest::mouseClick(windows.Form1().Button2, Qt::LeftButton);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    });
+    EXPECT_EQ(windows.run(), 0);
+    EXPECT_FALSE(windows.Form1().isVisible());
+    EXPECT_TRUE(errors.boxes().empty());
+}
+
+TEST_F(WindowSetTest, AboutAndFavouriteShowTheirWindowsModally) {
+    WindowSet windows(session);
+    windows.Form1().show();
+    const std::pair<QPushButton*, QWidget*> buttons[] = {
+        {windows.Form1().Button1, &windows.AboutBox()},
+        {windows.Form1().Button5, &windows.form4()},
+    };
+    for (const auto& [button, window] : buttons) {
+        QWidget* shown = nullptr;
+        whenModal([&](QWidget* modal) {
+            shown = modal;
+            modal->close();
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(shown, window);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_TRUE(windows.Form1().isVisible());
+    }
+}
+
+TEST(ErrorBox, ShowsTheMessageWithAFullStopUnderTheApplicationTitle) {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    whenModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        caption = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        box->button(QMessageBox::Ok)->click();
+    });
+    bool wentOn = false;
+    runGuarded([] { throw Error("Range check error"); });
+    wentOn = true;
+    EXPECT_EQ(caption, "Zellupo");
+    EXPECT_EQ(text, "Range check error.");
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_TRUE(wentOn);
+}
+
+TEST(ErrorBox, GuardCatchesEveryStandardError) {
+    testing::ErrorRecorder errors;
+    runGuarded([] { throw Error("Integer overflow"); });
+    runGuarded([] { throw std::runtime_error("Stream write error"); });
+    runGuarded([] {});
+    ASSERT_EQ(errors.boxes().size(), 2u);
+    EXPECT_EQ(errors.boxes()[0].caption, "Zellupo");
+    EXPECT_EQ(errors.texts(), (std::vector<std::string>{"Integer overflow.", "Stream write error."}));
+}
+
+}  // namespace
+}  // namespace zellupo

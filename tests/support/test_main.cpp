@@ -1,0 +1,26 @@
+// main() of the window tests: one QApplication for the whole binary, set up as the program
+// sets itself up, on the offscreen platform unless the caller chose another.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+#include "platform/guard.h"
+
+int main(int argc, char* argv[]) {
+    ::testing::InitGoogleTest(&argc, argv);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QTemporaryDir runtimeDir;
+    if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
+        QFile::setPermissions(runtimeDir.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        setenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit().constData(), 1);
+    }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zellupo"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Zellupo"));
+    application.setQuitOnLastWindowClosed(false);
+    return RUN_ALL_TESTS();
+}
