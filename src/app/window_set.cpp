@@ -21,7 +21,7 @@ WindowSet::WindowSet(DrawSession& session) {
     runGuarded([this] { m_form1->FormCreate(); });
     m_aboutBox = std::make_unique<TAboutBox>();
     m_form2 = std::make_unique<TForm2>();
-    m_form3 = std::make_unique<TForm3>();
+    m_form3 = std::make_unique<TForm3>(session);
     m_form4 = std::make_unique<Tform4>(session);
     runGuarded([this] { m_form4->FormCreate(); });
 
