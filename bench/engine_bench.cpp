@@ -22,8 +22,12 @@ zellupo::DrawSession selection(int pickCount, int randomBound) {
     return session;
 }
 
-void SixOfFortyNine(benchmark::State& state) { drawLoop(state, selection(6, 50)); }
-void SevenOfTen(benchmark::State& state) { drawLoop(state, selection(7, 11)); }
+void SixOfFortyNine(benchmark::State& state) {
+    drawLoop(state, selection(6, 50));
+}
+void SevenOfTen(benchmark::State& state) {
+    drawLoop(state, selection(7, 11));
+}
 void SixOfFortyNineWithFavourites(benchmark::State& state) {
     auto session = selection(6, 50);
     session.UseFavourites = true;

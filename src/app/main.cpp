@@ -1,10 +1,11 @@
 #include <QApplication>
 
 #include "app/window_set.h"
+#include "platform/application.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    zellupo::initialiseApplication(application);
+    zellupo::initialiseApplicationObject(application);
     zellupo::WindowSet windows(zellupo::processSession());
     return windows.run();
 }

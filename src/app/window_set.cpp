@@ -5,19 +5,14 @@
 #include "draws/draws_form.h"
 #include "favour/favour_form.h"
 #include "mainwindow/main_form.h"
+#include "platform/application.h"
 #include "platform/guard.h"
 
 namespace zellupo {
 
-void initialiseApplication(QApplication& application) {
-    QApplication::setApplicationName(QStringLiteral("Zellupo"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Zellupo"));
-    // Closing the main window ends the program; no other window does.
-    application.setQuitOnLastWindowClosed(false);
-}
-
 WindowSet::WindowSet(DrawSession& session) {
-    m_form1 = std::make_unique<TForm1>(session);
+    m_form1 = std::make_unique<TForm1>(
+        session, TForm1::Startup{QString(), readLocaleSettings(QLocale::system()), "User"});
     runGuarded([this] { m_form1->FormCreate(); });
     m_aboutBox = std::make_unique<TAboutBox>();
     m_form2 = std::make_unique<TForm2>();
@@ -25,7 +20,9 @@ WindowSet::WindowSet(DrawSession& session) {
     m_form4 = std::make_unique<Tform4>(session);
     runGuarded([this] { m_form4->FormCreate(); });
 
-    m_form1->setWindows({.aboutBox = m_aboutBox.get(), .favourites = m_form4.get()});
+    m_form1->setWindows(
+        {.aboutBox = m_aboutBox.get(), .favourites = m_form4.get(), .drawsData = m_form3.get()});
+    m_form3->setMainWindowControls(m_form1->Label6, m_form1->Button4);
     QObject::connect(m_form1.get(), &QDialog::finished, qApp, &QCoreApplication::quit);
 }
 

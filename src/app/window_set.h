@@ -2,9 +2,8 @@
 // (hidden when not shown) until the program ends, and wired to one another here.
 #pragma once
 
-#include <memory>
-
 #include <QApplication>
+#include <memory>
 
 #include "engine/draw_session.h"
 
@@ -16,11 +15,8 @@ class TForm2;
 class TForm3;
 class Tform4;
 
-// Title, error-box caption and the rule that only the main window ends the program.
-void initialiseApplication(QApplication& application);
-
 class WindowSet {
-public:
+  public:
     // Creates the windows in order - main window, About box, read-me window, Draws Data
     // window, favourite numbers window - each followed by its creation handler.
     explicit WindowSet(DrawSession& session);
@@ -39,7 +35,7 @@ public:
     [[nodiscard]] TForm3& Form3() const { return *m_form3; }
     [[nodiscard]] Tform4& form4() const { return *m_form4; }
 
-private:
+  private:
     std::unique_ptr<TForm1> m_form1;
     std::unique_ptr<TAboutBox> m_aboutBox;
     std::unique_ptr<TForm2> m_form2;

@@ -14,7 +14,9 @@ constexpr int kTotalsIndex = 2;
 DrawLog::DrawLog()
     : m_lines{kTitleLine, kRuleLine, "Total Draw Results :", "Generated On :", kRuleLine} {}
 
-void DrawLog::AppendLine(const std::string& line) { m_lines.push_back(line); }
+void DrawLog::AppendLine(const std::string& line) {
+    m_lines.push_back(line);
+}
 
 void DrawLog::RefreshTotals(std::int32_t drawCount, const std::string& dateText,
                             const std::string& timeText) {

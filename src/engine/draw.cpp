@@ -28,7 +28,9 @@ bool isFavouriteToCome(const DrawSession& s, std::int32_t position, std::int32_t
 
 }  // namespace
 
-std::string decimalText(std::int32_t value) { return std::to_string(value); }
+std::string decimalText(std::int32_t value) {
+    return std::to_string(value);
+}
 
 std::string PickText(std::int32_t value) {
     return value < 10 ? "0" + decimalText(value) : decimalText(value);

@@ -9,12 +9,12 @@ namespace zellupo {
 class Tform4 : public Form {
     Q_OBJECT
 
-public:
+  public:
     explicit Tform4(DrawSession& session);
 
     void FormCreate();
 
-private:
+  private:
     DrawSession& m_session;
 };
 

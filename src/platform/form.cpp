@@ -17,11 +17,17 @@ Form::Form(const QString& caption, int clientWidth, int clientHeight, Border bor
     setWindowFlags(flags);
 }
 
-int Form::ShowModal() { return exec(); }
+int Form::ShowModal() {
+    return exec();
+}
 
-void Form::Close() { close(); }
+void Form::Close() {
+    close();
+}
 
-void Form::setModalResult(int result) { done(result); }
+void Form::setModalResult(int result) {
+    done(result);
+}
 
 void Form::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {

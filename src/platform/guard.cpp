@@ -13,7 +13,9 @@ ErrorBoxRecorder& recorder() {
 
 }  // namespace
 
-void setErrorBoxRecorder(ErrorBoxRecorder recorder_) { recorder() = std::move(recorder_); }
+void setErrorBoxRecorder(ErrorBoxRecorder recorder_) {
+    recorder() = std::move(recorder_);
+}
 
 void showErrorBox(const std::string& message) {
     const QString caption = QGuiApplication::applicationDisplayName();

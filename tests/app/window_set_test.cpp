@@ -1,3 +1,5 @@
+#include "app/window_set.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,7 +12,6 @@
 
 #include "about/about_box.h"
 #include "about/readme.h"
-#include "app/window_set.h"
 #include "draws/draws_form.h"
 #include "favour/favour_form.h"
 #include "mainwindow/main_form.h"
@@ -22,13 +23,12 @@ namespace {
 
 // Runs `check` on the modal window once it is up; the check closes it.
 void whenModal(std::function<void(QWidget*)> check) {
-    QTimer::singleShot(0, qApp, [check = std::move(check)] {
-        check(QApplication::activeModalWidget());
-    });
+    QTimer::singleShot(0, qApp,
+                       [check = std::move(check)] { check(QApplication::activeModalWidget()); });
 }
 
 class WindowSetTest : public ::testing::Test {
-protected:
+  protected:
     DrawSession session;
 };
 
@@ -134,7 +134,8 @@ TEST(ErrorBox, GuardCatchesEveryStandardError) {
     runGuarded([] {});
     ASSERT_EQ(errors.boxes().size(), 2u);
     EXPECT_EQ(errors.boxes()[0].caption, "Zellupo");
-    EXPECT_EQ(errors.texts(), (std::vector<std::string>{"Integer overflow.", "Stream write error."}));
+    EXPECT_EQ(errors.texts(),
+              (std::vector<std::string>{"Integer overflow.", "Stream write error."}));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "draws/draw_log.h"
+
+#include <gtest/gtest.h>
 
 namespace zellupo {
 namespace {
@@ -10,8 +10,8 @@ const std::string kRule(37, '=');
 
 TEST(DrawLog, StartsWithTheInitialHeaderBlock) {
     const DrawLog log;
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{kTitle, kRule, "Total Draw Results :",
-                                                     "Generated On :", kRule}));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               kTitle, kRule, "Total Draw Results :", "Generated On :", kRule}));
 }
 
 TEST(DrawLog, TextFormEndsEveryLineWithCrLf) {
@@ -30,10 +30,11 @@ TEST(DrawLog, TextFormEndsEveryLineWithCrLf) {
 }
 
 TEST(DrawLog, TotalsSayDrawForExactlyOne) {
-    const std::pair<std::int32_t, const char*> cases[] = {
-        {0, "Total Draw Results : 0 draws"}, {1, "Total Draw Results : 1 draw"},
-        {2, "Total Draw Results : 2 draws"}, {-1, "Total Draw Results : -1 draws"},
-        {11, "Total Draw Results : 11 draws"}};
+    const std::pair<std::int32_t, const char*> cases[] = {{0, "Total Draw Results : 0 draws"},
+                                                          {1, "Total Draw Results : 1 draw"},
+                                                          {2, "Total Draw Results : 2 draws"},
+                                                          {-1, "Total Draw Results : -1 draws"},
+                                                          {11, "Total Draw Results : 11 draws"}};
     for (const auto& [count, text] : cases) {
         DrawLog log;
         log.RefreshTotals(count, "d", "t");
@@ -61,9 +62,9 @@ TEST(DrawLog, ResetLeavesTheClearedHeaderAndTheNextRefreshReplacesIt) {
                                                      "Generated On : Cleared", kRule}));
     log.AppendLine("2/10 : [03] - [04]");
     log.RefreshTotals(1, "d", "t");
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{kTitle, kRule, "Total Draw Results : 1 draw",
-                                                     "Generated On : d At t", kRule,
-                                                     "2/10 : [03] - [04]"}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{kTitle, kRule, "Total Draw Results : 1 draw",
+                                        "Generated On : d At t", kRule, "2/10 : [03] - [04]"}));
 }
 
 }  // namespace

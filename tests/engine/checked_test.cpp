@@ -1,8 +1,8 @@
+#include "engine/checked.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
-
-#include "engine/checked.h"
 
 namespace zellupo {
 namespace {

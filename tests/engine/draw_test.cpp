@@ -1,3 +1,5 @@
+#include "engine/draw.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,8 +7,6 @@
 #include <optional>
 #include <set>
 #include <vector>
-
-#include "engine/draw.h"
 
 namespace zellupo {
 namespace {
@@ -103,18 +103,42 @@ TEST_P(KnownDraws, GiveExactlyThesePicksStepsAndLine) {
 INSTANTIATE_TEST_SUITE_P(
     Table, KnownDraws,
     ::testing::Values(
-        KnownDraw{6, 50, false, {}, 12345, {3, 14, 17, 19, 27, 31, 0}, 1467157059u,
+        KnownDraw{6,
+                  50,
+                  false,
+                  {},
+                  12345,
+                  {3, 14, 17, 19, 27, 31, 0},
+                  1467157059u,
                   "6/49 : [03] - [14] - [17] - [19] - [27] - [31]"},
         // Seven of ten: nine candidates, two of them repeats.
-        KnownDraw{7, 11, false, {}, 86399999, {1, 2, 3, 6, 7, 9, 10}, 2723896820u,
+        KnownDraw{7,
+                  11,
+                  false,
+                  {},
+                  86399999,
+                  {1, 2, 3, 6, 7, 9, 10},
+                  2723896820u,
                   "7/10 : [01] - [02] - [03] - [06] - [07] - [09] - [10]"},
         // The first candidate is 0, which is never kept: two steps for one number.
         KnownDraw{1, 100, false, {}, 0, {3, 0, 0, 0, 0, 0, 0}, 134775814u, "1/99 : [03]"},
         // Favourites replace the candidate at their position, which still takes its step.
-        KnownDraw{3, 50, true, {5, 0, 12, 0, 0, 0}, 4242, {5, 12, 24, 0, 0, 0, 0}, 2756959081u,
+        KnownDraw{3,
+                  50,
+                  true,
+                  {5, 0, 12, 0, 0, 0},
+                  4242,
+                  {5, 12, 24, 0, 0, 0, 0},
+                  2756959081u,
                   "3/49 : [05] - [12] - [24]"},
         // A favourite above the highest number is drawn as it is.
-        KnownDraw{6, 50, true, {75, 0, 0, 0, 0, 0}, 777, {4, 11, 20, 34, 42, 75, 0}, 1800831891u,
+        KnownDraw{6,
+                  50,
+                  true,
+                  {75, 0, 0, 0, 0, 0},
+                  777,
+                  {4, 11, 20, 34, 42, 75, 0},
+                  1800831891u,
                   "6/49 : [04] - [11] - [20] - [34] - [42] - [75]"}));
 
 TEST(MakeDraw, MatchesTheOriginalAlgorithmWhereverThatOneEnds) {
@@ -184,11 +208,10 @@ TEST(MakeDraw, RepeatedFavouritesStillGivePickCountDistinctNumbers) {
         std::vector<std::int32_t> mustHold;
     };
     const Case cases[] = {
-        {6, 50, {5, 5, 5, 5, 5, 5}, {5}},        // every favourite the same
-        {3, 11, {9, 0, 9, 0, 0, 0}, {9}},        // a repeat with a gap between
-        {6, 11, {10, 9, 8, 10, 9, 8}, {8, 9, 10}},
-        {7, 11, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
-        {2, 11, {0, 3, 0, 0, 0, 0}, {3}},        // random numbers keep off a favourite to come
+        {6, 50, {5, 5, 5, 5, 5, 5}, {5}},  // every favourite the same
+        {3, 11, {9, 0, 9, 0, 0, 0}, {9}},  // a repeat with a gap between
+        {6, 11, {10, 9, 8, 10, 9, 8}, {8, 9, 10}}, {7, 11, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
+        {2, 11, {0, 3, 0, 0, 0, 0}, {3}},  // random numbers keep off a favourite to come
     };
     for (const auto& c : cases) {
         DrawSession s = sessionOf(c.pickCount, c.randomBound, true, c.favourites);

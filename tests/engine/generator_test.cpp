@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
-
 #include "engine/generator.h"
+
+#include <gtest/gtest.h>
 
 namespace zellupo {
 namespace {
 
 TEST(Generator, StepsFromStateZeroAsTheLinearCongruentialFormulaSays) {
     Generator generator;
-    const std::uint32_t states[] = {1u, 134775814u, 3698175007u, 870078620u, 1172187917u,
-                                    2884733762u};
+    const std::uint32_t states[] = {1u,         134775814u,  3698175007u,
+                                    870078620u, 1172187917u, 2884733762u};
     const std::int32_t values[] = {0, 1, 42, 9, 13, 32};
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(generator.RandomBelow(49), values[i]) << "step " << i;

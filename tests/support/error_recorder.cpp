@@ -10,7 +10,9 @@ ErrorRecorder::ErrorRecorder() {
     });
 }
 
-ErrorRecorder::~ErrorRecorder() { setErrorBoxRecorder({}); }
+ErrorRecorder::~ErrorRecorder() {
+    setErrorBoxRecorder({});
+}
 
 std::vector<std::string> ErrorRecorder::texts() const {
     std::vector<std::string> result;

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
-#include "platform/guard.h"
+#include "platform/application.h"
 
 int main(int argc, char* argv[]) {
     ::testing::InitGoogleTest(&argc, argv);
@@ -19,8 +19,6 @@ int main(int argc, char* argv[]) {
         setenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit().constData(), 1);
     }
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Zellupo"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Zellupo"));
-    application.setQuitOnLastWindowClosed(false);
+    zellupo::initialiseApplicationObject(application);
     return RUN_ALL_TESTS();
 }

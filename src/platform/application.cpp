@@ -1,0 +1,17 @@
+#include "platform/application.h"
+
+#include <QFont>
+
+namespace zellupo {
+
+void initialiseApplicationObject(QApplication& application) {
+    QApplication::setApplicationName(QStringLiteral("Zellupo"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Zellupo"));
+    QFont font = QApplication::font();
+    font.setPointSize(8);
+    QApplication::setFont(font);
+    // Closing the main window ends the program; no other window does.
+    application.setQuitOnLastWindowClosed(false);
+}
+
+}  // namespace zellupo

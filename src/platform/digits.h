@@ -1,0 +1,46 @@
+// A two-digit number display cut from the digit strip image (eleven 14 x 20 cells: the
+// digits 0 to 9 and a blank). Setting Value redraws at once; StepUp counts on by one,
+// wrapping from 99 to 00, and rolls each changed digit upwards in five frames 50 ms apart.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <array>
+
+namespace zellupo {
+
+class Digits : public QWidget {
+    Q_OBJECT
+
+  public:
+    static constexpr int kCellWidth = 14;
+    static constexpr int kCellHeight = 20;
+    static constexpr int kDigitCount = 2;
+    static constexpr int kRollFrames = 5;
+    static constexpr int kRollIntervalMs = 50;
+
+    explicit Digits(QWidget* parent);
+
+    [[nodiscard]] int Value() const { return m_value; }
+    // Negative values show as 0; the display is redrawn at once, without a roll.
+    void setValue(int value);
+    void StepUp();
+
+    // Frames of the last roll drawn so far (1 .. kRollFrames); 0 after setValue.
+    [[nodiscard]] int rollFrame() const { return m_frame; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void advanceRoll();
+    void showValue(int value);
+    [[nodiscard]] static std::array<int, kDigitCount> cellsOf(int value);
+
+    int m_value = 0;
+    int m_previous = 0;
+    int m_frame = 0;
+    QTimer m_rollTimer;
+};
+
+}  // namespace zellupo

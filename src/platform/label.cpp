@@ -1,0 +1,51 @@
+#include "platform/label.h"
+
+namespace zellupo {
+
+Label::Label(QWidget* parent, const QString& caption, const QRect& geometry, Sizing sizing)
+    : QLabel(caption, parent), m_design(geometry), m_sizing(sizing) {
+    if (sizing == Sizing::Centred) setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    if (sizing == Sizing::Wrapped) setWordWrap(true);
+    setTextFormat(Qt::PlainText);
+    fit();
+}
+
+void Label::setCaption(const QString& caption) {
+    setText(caption);
+    fit();
+}
+
+void Label::fit() {
+    const QSize hint = sizeHint();
+    switch (m_sizing) {
+        case Sizing::ToText:
+            setGeometry(QRect(m_design.topLeft(), hint));
+            break;
+        case Sizing::Fixed:
+            setGeometry(m_design);
+            break;
+        case Sizing::Wrapped: {
+            int widest = 0;
+            for (const QString& word : text().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                widest = std::max(widest, fontMetrics().horizontalAdvance(word));
+            }
+            QRect box = m_design;
+            box.setWidth(std::max(box.width(), widest + 1));
+            box.setHeight(std::max(box.height(), heightForWidth(box.width())));
+            setGeometry(box);
+            break;
+        }
+        case Sizing::Centred: {
+            QRect box = m_design;
+            box.setHeight(std::max(box.height(), hint.height()));
+            if (hint.width() > box.width()) {
+                const int grow = hint.width() - box.width();
+                box.adjust(-(grow + 1) / 2, 0, grow / 2, 0);
+            }
+            setGeometry(box);
+            break;
+        }
+    }
+}
+
+}  // namespace zellupo

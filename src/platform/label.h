@@ -1,0 +1,28 @@
+// A text label as the windows lay it out: sized to its text, fixed at its design size,
+// centred in its design box, or word-wrapped within it. Where the window's font draws a
+// text wider than the design allows, the label widens rather than clip it: a centred one
+// about its centre, a wrapped one to its longest word.
+#pragma once
+
+#include <QLabel>
+
+namespace zellupo {
+
+class Label : public QLabel {
+    Q_OBJECT
+
+  public:
+    enum class Sizing { ToText, Fixed, Centred, Wrapped };
+
+    Label(QWidget* parent, const QString& caption, const QRect& geometry, Sizing sizing);
+
+    void setCaption(const QString& caption);
+
+  private:
+    void fit();
+
+    QRect m_design;
+    Sizing m_sizing;
+};
+
+}  // namespace zellupo

@@ -1,0 +1,58 @@
+// A numeric spin box whose number the user changes only with its up and down arrows or the
+// Up and Down keys, one step of 1 per press, holding an arrow repeats (after 400 ms, then
+// every 100 ms), never past MinValue or MaxValue. Typed characters are refused with a beep;
+// cutting and pasting are ignored. Text that is not a whole number reads as MinValue.
+//
+// Assigning Value in code runs OnChange at once, nested, when the shown text changes, and
+// lets its errors reach the assigning code; the user's steps run it through the error guard.
+#pragma once
+
+#include <QLineEdit>
+#include <QToolButton>
+#include <QWidget>
+#include <functional>
+
+namespace zellupo {
+
+class SpinEdit : public QWidget {
+    Q_OBJECT
+
+  public:
+    static constexpr int kRepeatDelayMs = 400;
+    static constexpr int kRepeatIntervalMs = 100;
+
+    enum class DeleteKey { Refused, RemovesDigits };
+
+    SpinEdit(QWidget* parent, int minValue, int maxValue, int value,
+             DeleteKey deleteKey = DeleteKey::Refused);
+
+    [[nodiscard]] int MinValue() const { return m_minValue; }
+    [[nodiscard]] int MaxValue() const { return m_maxValue; }
+    // The number shown, or MinValue when the text is not a whole number.
+    [[nodiscard]] int Value() const;
+    // Clamps to MinValue .. MaxValue and shows it; OnChange runs when the text changes.
+    void setValue(int value);
+
+    [[nodiscard]] QLineEdit* editor() const { return m_edit; }
+    [[nodiscard]] QToolButton* upButton() const { return m_up; }
+    [[nodiscard]] QToolButton* downButton() const { return m_down; }
+
+    std::function<void()> OnChange;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void userStep(int delta);
+    [[nodiscard]] bool handleKey(QKeyEvent* event);
+
+    int m_minValue;
+    int m_maxValue;
+    DeleteKey m_deleteKey;
+    QLineEdit* m_edit;
+    QToolButton* m_up;
+    QToolButton* m_down;
+};
+
+}  // namespace zellupo

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <stdexcept>
+
+#include "engine/error.h"
+#include "platform/digits.h"
+#include "platform/gauge.h"
+#include "platform/radio_group.h"
+#include "platform/spin_edit.h"
+#include "platform/timer.h"
+#include "support/error_recorder.h"
+
+namespace zellupo {
+namespace {
+
+TEST(Digits, ValueStepAndWrap) {
+    Digits digits(nullptr);
+    digits.setValue(-5);
+    EXPECT_EQ(digits.Value(), 0);
+    digits.setValue(98);
+    digits.StepUp();
+    EXPECT_EQ(digits.Value(), 99);
+    digits.StepUp();
+    EXPECT_EQ(digits.Value(), 0);
+    EXPECT_EQ(digits.accessibleName(), "00");
+    EXPECT_EQ(digits.size(), QSize(28, 20));
+}
+
+TEST(Digits, RollsInFiveFramesFiftyMillisecondsApart) {
+    Digits digits(nullptr);
+    digits.setValue(9);
+    digits.StepUp();
+    EXPECT_EQ(digits.rollFrame(), 1);  // the first frame is drawn at once
+    EXPECT_TRUE(QTest::qWaitFor([&] { return digits.rollFrame() == Digits::kRollFrames; }, 2000));
+    QTest::qWait(120);
+    EXPECT_EQ(digits.rollFrame(), Digits::kRollFrames);  // and then it stops
+    digits.StepUp();
+    digits.setValue(3);  // a value set in code cuts the roll short
+    EXPECT_EQ(digits.rollFrame(), 0);
+}
+
+TEST(Gauge, ClampsProgressAndReportsItsPercentage) {
+    Gauge gauge(nullptr);
+    const std::pair<int, int> cases[] = {{50, 50}, {102, 100}, {-4, 0}, {98, 98}};
+    for (const auto& [set, read] : cases) {
+        gauge.setProgress(set);
+        EXPECT_EQ(gauge.Progress(), read);
+        EXPECT_EQ(gauge.PercentDone(), read);
+    }
+}
+
+class RadioGroupTest : public ::testing::Test {
+  protected:
+    RadioGroupTest() : group(nullptr, "You Pick", {"1", "2", "3", "4", "5", "6", "7"}, 2) {
+        group.setGeometry(0, 0, 73, 85);
+        group.OnClick = [this] { clicks.push_back(group.ItemIndex()); };
+        group.setItemIndex(5);
+        clicks.clear();
+    }
+    RadioGroup group;
+    std::vector<int> clicks;
+};
+
+TEST_F(RadioGroupTest, RunsItsHandlerOnlyWhenTheSelectionMovesToAnItem) {
+    const std::pair<int, int> assignments[] = {{5, 5}, {9, 6}, {6, 6}, {-3, -1}, {-1, -1}, {0, 0}};
+    for (const auto& [assigned, stored] : assignments) {
+        group.setItemIndex(assigned);
+        EXPECT_EQ(group.ItemIndex(), stored);
+    }
+    EXPECT_EQ(clicks, (std::vector<int>{6, 0}));
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(group.button(i)->isChecked(), i == 0);
+}
+
+TEST_F(RadioGroupTest, NoItemSelectedChecksNoButton) {
+    group.setItemIndex(-1);
+    for (int i = 0; i < 7; ++i) EXPECT_FALSE(group.button(i)->isChecked());
+}
+
+TEST_F(RadioGroupTest, ItemsFillTheColumnsTopToBottom) {
+    group.show();
+    EXPECT_EQ(group.button(0)->x(), group.button(3)->x());
+    EXPECT_LT(group.button(0)->y(), group.button(3)->y());
+    EXPECT_GT(group.button(4)->x(), group.button(0)->x());
+    EXPECT_EQ(group.button(4)->y(), group.button(0)->y());
+}
+
+TEST_F(RadioGroupTest, AssignmentsLetHandlerErrorsThroughAndClicksShowThem) {
+    testing::ErrorRecorder errors;
+    group.OnClick = [] { throw Error("Integer overflow"); };
+    EXPECT_THROW(group.setItemIndex(2), Error);
+    group.show();
+    QTest::mouseClick(group.button(4), Qt::LeftButton);
+    EXPECT_EQ(group.ItemIndex(), 4);
+    EXPECT_EQ(errors.texts(), std::vector<std::string>{"Integer overflow."});
+}
+
+TEST(SpinEdit, ClampsAndRunsOnChangeOnlyWhenTheTextChanges) {
+    SpinEdit spin(nullptr, 10, 99, 49);
+    int changes = 0;
+    spin.OnChange = [&] { ++changes; };
+    const std::pair<int, int> cases[] = {
+        {49, 49}, {500, 99}, {120, 99}, {5, 10}, {-2147483647, 10}};
+    for (const auto& [set, read] : cases) {
+        spin.setValue(set);
+        EXPECT_EQ(spin.Value(), read);
+    }
+    EXPECT_EQ(changes, 2);
+    spin.editor()->setText(QStringLiteral("x"));
+    EXPECT_EQ(spin.Value(), 10);
+}
+
+TEST(SpinEdit, DeleteRemovesDigitsWhereAllowedAndAnEmptyBoxReadsAsMinimum) {
+    SpinEdit spin(nullptr, 0, 99, 57, SpinEdit::DeleteKey::RemovesDigits);
+    std::vector<int> seen;
+    spin.OnChange = [&] { seen.push_back(spin.Value()); };
+    spin.editor()->setCursorPosition(0);
+    QTest::keyClick(spin.editor(), Qt::Key_Delete);
+    EXPECT_EQ(spin.editor()->text(), "7");
+    QTest::keyClick(spin.editor(), Qt::Key_Delete);
+    EXPECT_EQ(spin.editor()->text(), "");
+    EXPECT_EQ(seen, (std::vector<int>{7, 0}));
+    QTest::keyClick(spin.editor(), Qt::Key_Up);
+    EXPECT_EQ(spin.editor()->text(), "1");
+}
+
+TEST(SpinEdit, ArrowsRepeatAfterFourHundredThenEveryHundredMilliseconds) {
+    SpinEdit spin(nullptr, 0, 99, 0);
+    EXPECT_TRUE(spin.upButton()->autoRepeat());
+    EXPECT_EQ(spin.upButton()->autoRepeatDelay(), 400);
+    EXPECT_EQ(spin.upButton()->autoRepeatInterval(), 100);
+    EXPECT_EQ(spin.downButton()->autoRepeatDelay(), 400);
+}
+
+TEST(Timer, EnablingStartsItAndTicksComeNoFasterThanTheClockTick) {
+    QObject owner;
+    Timer timer(&owner, 1, false);
+    int ticks = 0;
+    timer.OnTimer = [&] { ++ticks; };
+    QTest::qWait(120);
+    EXPECT_EQ(ticks, 0);
+    timer.setEnabled(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 2; }, 2000));
+    timer.setEnabled(false);
+    const int stopped = ticks;
+    QTest::qWait(120);
+    EXPECT_EQ(ticks, stopped);
+}
+
+TEST(Timer, ErrorsFromTheHandlerReachTheErrorBox) {
+    testing::ErrorRecorder errors;
+    QObject owner;
+    Timer timer(&owner, 1, true);
+    timer.OnTimer = [&] {
+        timer.setEnabled(false);
+        throw Error("Range check error");
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !errors.boxes().empty(); }, 2000));
+    EXPECT_EQ(errors.texts(), std::vector<std::string>{"Range check error."});
+}
+
+}  // namespace
+}  // namespace zellupo
