@@ -9,7 +9,7 @@ namespace zellupo {
 class TAboutBox : public Form {
     Q_OBJECT
 
-  public:
+public:
     TAboutBox();
 };
 

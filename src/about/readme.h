@@ -8,7 +8,7 @@ namespace zellupo {
 class TForm2 : public Form {
     Q_OBJECT
 
-  public:
+public:
     TForm2();
 };
 

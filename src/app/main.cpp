@@ -6,6 +6,6 @@
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     zellupo::initialiseApplicationObject(application);
-    zellupo::WindowSet windows(zellupo::processSession());
+    zellupo::WindowSet windows(zellupo::processSession(), zellupo::systemStartupOptions());
     return windows.run();
 }

@@ -10,9 +10,13 @@
 
 namespace zellupo {
 
-WindowSet::WindowSet(DrawSession& session) {
+StartupOptions systemStartupOptions() {
+    return {QString(), readLocaleSettings(QLocale::system())};
+}
+
+WindowSet::WindowSet(DrawSession& session, const StartupOptions& options) {
     m_form1 = std::make_unique<TForm1>(
-        session, TForm1::Startup{QString(), readLocaleSettings(QLocale::system()), "User"});
+        session, TForm1::Startup{options.settingsPath, options.locale, "User"});
     runGuarded([this] { m_form1->FormCreate(); });
     m_aboutBox = std::make_unique<TAboutBox>();
     m_form2 = std::make_unique<TForm2>();
@@ -23,6 +27,7 @@ WindowSet::WindowSet(DrawSession& session) {
     m_form1->setWindows(
         {.aboutBox = m_aboutBox.get(), .favourites = m_form4.get(), .drawsData = m_form3.get()});
     m_form3->setMainWindowControls(m_form1->Label6, m_form1->Button4);
+    m_form4->setMainWindowLabel(m_form1->Label10);
     QObject::connect(m_form1.get(), &QDialog::finished, qApp, &QCoreApplication::quit);
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/draw_session.h"
+#include "platform/locale_texts.h"
 
 namespace zellupo {
 
@@ -15,11 +16,20 @@ class TForm2;
 class TForm3;
 class Tform4;
 
+// Where the program finds what it reads at start-up.
+struct StartupOptions {
+    QString settingsPath;   // the settings file
+    LocaleSettings locale;  // date and time texts
+};
+
+// The program's own: the settings file beside the executable, the user's locale.
+[[nodiscard]] StartupOptions systemStartupOptions();
+
 class WindowSet {
-  public:
+public:
     // Creates the windows in order - main window, About box, read-me window, Draws Data
     // window, favourite numbers window - each followed by its creation handler.
-    explicit WindowSet(DrawSession& session);
+    WindowSet(DrawSession& session, const StartupOptions& options);
     // Destroys the windows; the main window's destroy handler runs first.
     ~WindowSet();
 
@@ -35,7 +45,7 @@ class WindowSet {
     [[nodiscard]] TForm3& Form3() const { return *m_form3; }
     [[nodiscard]] Tform4& form4() const { return *m_form4; }
 
-  private:
+private:
     std::unique_ptr<TForm1> m_form1;
     std::unique_ptr<TAboutBox> m_aboutBox;
     std::unique_ptr<TForm2> m_form2;

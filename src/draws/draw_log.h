@@ -9,7 +9,7 @@
 namespace zellupo {
 
 class DrawLog {
-  public:
+public:
     // Starts with the initial header block.
     DrawLog();
 
@@ -27,7 +27,7 @@ class DrawLog {
     [[nodiscard]] const std::string& line(int index) const { return m_lines.at(index); }
     [[nodiscard]] const std::vector<std::string>& lines() const { return m_lines; }
 
-  private:
+private:
     std::vector<std::string> m_lines;
 };
 

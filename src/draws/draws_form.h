@@ -17,7 +17,7 @@ namespace zellupo {
 class TForm3 : public Form {
     Q_OBJECT
 
-  public:
+public:
     explicit TForm3(DrawSession& session);
 
     // The main window's controls that Clear changes.
@@ -36,7 +36,7 @@ class TForm3 : public Form {
     QPushButton* Button4 = nullptr;  // Clear
     QPushButton* Button3 = nullptr;  // Exit
 
-  private:
+private:
     void showLog();
 
     DrawSession& m_session;

@@ -14,7 +14,7 @@ template <typename T, int Low, int High>
 class CheckedArray {
     static_assert(Low <= High);
 
-  public:
+public:
     static constexpr int low() { return Low; }
     static constexpr int high() { return High; }
 
@@ -23,7 +23,7 @@ class CheckedArray {
 
     bool operator==(const CheckedArray&) const = default;
 
-  private:
+private:
     static std::size_t offset(std::int32_t index) {
         if (index < Low || index > High) throw Error(kRangeCheckError);
         return static_cast<std::size_t>(index - Low);

@@ -21,7 +21,7 @@ using TimeOfDayClock = std::function<TimeOfDay()>;
 [[nodiscard]] TimeOfDay utcTimeOfDay();
 
 class Generator {
-  public:
+public:
     explicit Generator(TimeOfDayClock clock = utcTimeOfDay) : m_clock(std::move(clock)) {}
 
     // state := milliseconds since midnight of the clock's time of day.
@@ -32,7 +32,7 @@ class Generator {
     [[nodiscard]] std::uint32_t state() const { return m_state; }
     void setState(std::uint32_t state) { m_state = state; }
 
-  private:
+private:
     TimeOfDayClock m_clock;
     std::uint32_t m_state = 0;
 };

@@ -29,7 +29,7 @@ class TForm3;
 class TForm1 : public Form {
     Q_OBJECT
 
-  public:
+public:
     struct Startup {
         QString settingsPath;   // the settings file read at creation, written at the end
         LocaleSettings locale;  // for the "Started at " time and the log's totals
@@ -92,7 +92,7 @@ class TForm1 : public Form {
     [[nodiscard]] Digits* DigitsN(int k) const { return Displays.at(k - 1); }
     [[nodiscard]] bool slotVisible(int k) const;
 
-  private:
+private:
     void buildControls();
     void connectHandlers();
     void setSlotVisible(int k, bool visible);

@@ -12,7 +12,7 @@ namespace zellupo {
 class Digits : public QWidget {
     Q_OBJECT
 
-  public:
+public:
     static constexpr int kCellWidth = 14;
     static constexpr int kCellHeight = 20;
     static constexpr int kDigitCount = 2;
@@ -29,10 +29,10 @@ class Digits : public QWidget {
     // Frames of the last roll drawn so far (1 .. kRollFrames); 0 after setValue.
     [[nodiscard]] int rollFrame() const { return m_frame; }
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
 
-  private:
+private:
     void advanceRoll();
     void showValue(int value);
     [[nodiscard]] static std::array<int, kDigitCount> cellsOf(int value);

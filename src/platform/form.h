@@ -15,7 +15,7 @@ enum class Border {
 class Form : public QDialog {
     Q_OBJECT
 
-  public:
+public:
     Form(const QString& caption, int clientWidth, int clientHeight, Border border);
 
     // Shows the window modally and returns its modal result once it is closed
@@ -25,7 +25,7 @@ class Form : public QDialog {
     // Closes a modally shown window with this result.
     void setModalResult(int result);
 
-  protected:
+protected:
     // Escape closes nothing: no window of the program has a cancel button.
     void keyPressEvent(QKeyEvent* event) override;
 };

@@ -9,17 +9,17 @@ namespace zellupo {
 class Gauge : public QWidget {
     Q_OBJECT
 
-  public:
+public:
     explicit Gauge(QWidget* parent, int minValue = 0, int maxValue = 100);
 
     [[nodiscard]] int Progress() const { return m_progress; }
     void setProgress(int progress);
     [[nodiscard]] int PercentDone() const;
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
 
-  private:
+private:
     int m_minValue;
     int m_maxValue;
     int m_progress;

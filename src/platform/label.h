@@ -11,14 +11,14 @@ namespace zellupo {
 class Label : public QLabel {
     Q_OBJECT
 
-  public:
+public:
     enum class Sizing { ToText, Fixed, Centred, Wrapped };
 
     Label(QWidget* parent, const QString& caption, const QRect& geometry, Sizing sizing);
 
     void setCaption(const QString& caption);
 
-  private:
+private:
     void fit();
 
     QRect m_design;

@@ -15,7 +15,7 @@ namespace zellupo {
 class RadioGroup : public QGroupBox {
     Q_OBJECT
 
-  public:
+public:
     RadioGroup(QWidget* parent, const QString& caption, const QStringList& items, int columns);
 
     [[nodiscard]] int ItemIndex() const { return m_itemIndex; }
@@ -25,10 +25,10 @@ class RadioGroup : public QGroupBox {
 
     std::function<void()> OnClick;
 
-  protected:
+protected:
     void resizeEvent(QResizeEvent* event) override;
 
-  private:
+private:
     void showSelection();
     void layoutItems();
 

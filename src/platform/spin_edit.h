@@ -17,7 +17,7 @@ namespace zellupo {
 class SpinEdit : public QWidget {
     Q_OBJECT
 
-  public:
+public:
     static constexpr int kRepeatDelayMs = 400;
     static constexpr int kRepeatIntervalMs = 100;
 
@@ -39,11 +39,11 @@ class SpinEdit : public QWidget {
 
     std::function<void()> OnChange;
 
-  protected:
+protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-  private:
+private:
     void userStep(int delta);
     [[nodiscard]] bool handleKey(QKeyEvent* event);
 

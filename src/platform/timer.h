@@ -14,7 +14,7 @@ inline constexpr int kTimerResolutionMs = 55;
 class Timer : public QObject {
     Q_OBJECT
 
-  public:
+public:
     Timer(QObject* parent, int intervalMs, bool enabled);
 
     [[nodiscard]] bool Enabled() const { return m_enabled; }
@@ -24,7 +24,7 @@ class Timer : public QObject {
     // Runs on every tick, through the error guard.
     std::function<void()> OnTimer;
 
-  private:
+private:
     QTimer m_timer;
     int m_interval;
     bool m_enabled = false;

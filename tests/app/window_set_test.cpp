@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -28,15 +29,17 @@ void whenModal(std::function<void(QWidget*)> check) {
 }
 
 class WindowSetTest : public ::testing::Test {
-  protected:
+protected:
+    QTemporaryDir dir;
     DrawSession session;
+    StartupOptions options{dir.filePath("Zellupo.ini"), LocaleSettings{}};
 };
 
 TEST_F(WindowSetTest, StartsWithOnlyTheMainWindowVisibleAndCentred) {
     session.UseFavourites = true;
     session.DrawNumber = 4;
     session.Favourites[2] = 9;
-    WindowSet windows(session);
+    WindowSet windows(session, options);
     EXPECT_FALSE(session.UseFavourites);
     EXPECT_EQ(session.DrawNumber, 0);
     EXPECT_EQ(session.Favourites[2], 0);
@@ -57,7 +60,7 @@ TEST_F(WindowSetTest, StartsWithOnlyTheMainWindowVisibleAndCentred) {
 }
 
 TEST_F(WindowSetTest, WindowsCarryTheirCaptionsAndSizes) {
-    WindowSet windows(session);
+    WindowSet windows(session, options);
     const std::pair<QWidget*, std::pair<const char*, QSize>> expected[] = {
         {&windows.Form1(), {"Zellupo", {334, 308}}},
         {&windows.AboutBox(), {"About Zellupo", {229, 259}}},
@@ -76,7 +79,7 @@ TEST_F(WindowSetTest, WindowsCarryTheirCaptionsAndSizes) {
 
 TEST_F(WindowSetTest, ExitEndsTheEventLoopWithoutAQuestion) {
     testing::ErrorRecorder errors;
-    WindowSet windows(session);
+    WindowSet windows(session, options);
     QTimer::singleShot(0, qApp, [&] {
         QTest::mouseClick(windows.Form1().Button2, Qt::LeftButton);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -87,7 +90,7 @@ TEST_F(WindowSetTest, ExitEndsTheEventLoopWithoutAQuestion) {
 }
 
 TEST_F(WindowSetTest, AboutAndFavouriteShowTheirWindowsModally) {
-    WindowSet windows(session);
+    WindowSet windows(session, options);
     windows.Form1().show();
     const std::pair<QPushButton*, QWidget*> buttons[] = {
         {windows.Form1().Button1, &windows.AboutBox()},

@@ -19,7 +19,7 @@ namespace {
 // The main window as the program makes it, with the Draws Data window beside it and
 // stand-ins for the About and favourites windows.
 class MainFormTest : public ::testing::Test {
-  protected:
+protected:
     MainFormTest()
         : form(session, {dir.filePath("Zellupo.ini"), LocaleSettings{}, "Ada Tester"}),
           drawsData(session),

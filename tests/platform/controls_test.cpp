@@ -51,7 +51,7 @@ TEST(Gauge, ClampsProgressAndReportsItsPercentage) {
 }
 
 class RadioGroupTest : public ::testing::Test {
-  protected:
+protected:
     RadioGroupTest() : group(nullptr, "You Pick", {"1", "2", "3", "4", "5", "6", "7"}, 2) {
         group.setGeometry(0, 0, 73, 85);
         group.OnClick = [this] { clicks.push_back(group.ItemIndex()); };

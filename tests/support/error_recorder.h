@@ -12,7 +12,7 @@ struct ErrorBox {
 };
 
 class ErrorRecorder {
-  public:
+public:
     ErrorRecorder();
     ~ErrorRecorder();
     ErrorRecorder(const ErrorRecorder&) = delete;
@@ -22,7 +22,7 @@ class ErrorRecorder {
     // The texts of the boxes shown so far.
     [[nodiscard]] std::vector<std::string> texts() const;
 
-  private:
+private:
     std::vector<ErrorBox> m_boxes;
 };
 
