@@ -10,9 +10,7 @@ Tform4::Tform4(DrawSession& session)
     Label7 = new Label(this,
                        QStringLiteral("To enter your favourite numbers, just use the arrows and "
                                       "click OK, Clear disables favourite selections"),
-                       {1, 4, 161, 37}, Label::Sizing::Fixed);
-    Label7->setWordWrap(true);
-    Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                       {1, 4, 161, 37}, Label::Sizing::WrappedInBox);
 
     for (int k = 1; k <= kFavouriteCount; ++k) {
         const int column = (k - 1) / 3;

@@ -5,7 +5,7 @@ namespace zellupo {
 Label::Label(QWidget* parent, const QString& caption, const QRect& geometry, Sizing sizing)
     : QLabel(caption, parent), m_design(geometry), m_sizing(sizing) {
     if (sizing == Sizing::Centred) setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    if (sizing == Sizing::Wrapped) setWordWrap(true);
+    if (sizing == Sizing::Wrapped || sizing == Sizing::WrappedInBox) setWordWrap(true);
     setTextFormat(Qt::PlainText);
     fit();
 }
@@ -33,6 +33,17 @@ void Label::fit() {
             box.setWidth(std::max(box.width(), widest + 1));
             box.setHeight(std::max(box.height(), heightForWidth(box.width())));
             setGeometry(box);
+            break;
+        }
+        case Sizing::WrappedInBox: {
+            setGeometry(m_design);
+            QFont smaller = parentWidget() ? parentWidget()->font() : font();
+            setFont(smaller);
+            while (heightForWidth(m_design.width()) > m_design.height() &&
+                   smaller.pointSizeF() > 6.0) {
+                smaller.setPointSizeF(smaller.pointSizeF() - 0.5);
+                setFont(smaller);
+            }
             break;
         }
         case Sizing::Centred: {

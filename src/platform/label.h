@@ -1,7 +1,8 @@
 // A text label as the windows lay it out: sized to its text, fixed at its design size,
 // centred in its design box, or word-wrapped within it. Where the window's font draws a
 // text wider than the design allows, the label widens rather than clip it: a centred one
-// about its centre, a wrapped one to its longest word.
+// about its centre, a wrapped one to its longest word; a wrapped one that must keep its
+// box takes a slightly smaller size of the font instead.
 #pragma once
 
 #include <QLabel>
@@ -12,7 +13,7 @@ class Label : public QLabel {
     Q_OBJECT
 
 public:
-    enum class Sizing { ToText, Fixed, Centred, Wrapped };
+    enum class Sizing { ToText, Fixed, Centred, Wrapped, WrappedInBox };
 
     Label(QWidget* parent, const QString& caption, const QRect& geometry, Sizing sizing);
 
