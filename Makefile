@@ -30,8 +30,10 @@ test: deps-test configure
 	@cmake --build $(BUILD) -j $(JOBS)
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: deps build
+bench: deps-test configure
+	@cmake --build $(BUILD) -j $(JOBS)
 	@./$(BUILD)/bench/engine_bench
+	@python3 bench/startup_bench.py $(BUILD)
 
 clean:
 	@rm -rf $(BUILD)

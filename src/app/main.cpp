@@ -1,11 +1,3 @@
-#include <QApplication>
+#include "app/zellupo_main.h"
 
-#include "app/window_set.h"
-#include "platform/application.h"
-
-int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
-    zellupo::initialiseApplicationObject(application);
-    zellupo::WindowSet windows(zellupo::processSession(), zellupo::systemStartupOptions());
-    return windows.run();
-}
+int main(int argc, char* argv[]) { return zellupo::runZellupo(argc, argv); }

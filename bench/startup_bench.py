@@ -1,0 +1,134 @@
+#!/usr/bin/env python3
+"""Zellupo's start-up, peak memory and idle CPU, measured against the smallest Qt Widgets
+program (one empty window of the main window's size that quits after its first paint).
+
+Both start alternately under one Xvfb (started with -noreset, so that it does not reset
+after every client) with a private session bus. Prints the median ratios of whole-process
+wall time and peak memory, then Zellupo's CPU use over 10 s idle before its first draw and
+10 s after it.
+
+Usage: startup_bench.py [BUILD_DIR]   (RUNS=n sets the number of start-ups of each)
+"""
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
+RUNS = int(os.environ.get("RUNS", "21"))
+IDLE_SECONDS = 10.0
+
+
+def start_display():
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-noreset", "-nolisten", "tcp",
+                             "-screen", "0", "1024x768x24"],
+                            pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = os.read(read_end, 32).decode().strip()
+    os.close(read_end)
+    return xvfb, ":" + number
+
+
+def start_session_bus(env):
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                           stdout=subprocess.PIPE, text=True, env=env)
+    return bus, bus.stdout.readline().strip()
+
+
+def one_run(command, env, cwd):
+    """Wall time (s) and peak resident memory (KiB) of one whole process."""
+    began = time.perf_counter()
+    process = subprocess.Popen(command, env=env, cwd=cwd, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.PIPE)
+    _, status, usage = os.wait4(process.pid, 0)
+    elapsed = time.perf_counter() - began
+    if status != 0:
+        sys.exit(f"{command[0]} ended with status {status}: {process.stderr.read().decode()}")
+    return elapsed, usage.ru_maxrss
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def wait_for_window(env, name):
+    for _ in range(200):
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name], env=env,
+                               capture_output=True, text=True).stdout.split()
+        if found:
+            return found[-1]
+        time.sleep(0.05)
+    sys.exit("the main window did not appear")
+
+
+def idle_cpu(env, workdir):
+    """Zellupo's CPU seconds over IDLE_SECONDS before the first draw and after it."""
+    program = os.path.join(workdir, "zellupo")
+    shutil.copy(os.path.join(BUILD, "zellupo"), program)
+    process = subprocess.Popen([program], env=env, cwd=workdir, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    try:
+        window = wait_for_window(env, "^Zellupo$")
+        time.sleep(1.0)
+        before = cpu_seconds(process.pid)
+        time.sleep(IDLE_SECONDS)
+        idle_before = cpu_seconds(process.pid) - before
+        # Generate is the default button: Enter starts a cycle, which takes about 2.75 s.
+        subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", "Return"], env=env,
+                       check=True)
+        time.sleep(5.0)
+        before = cpu_seconds(process.pid)
+        time.sleep(IDLE_SECONDS)
+        idle_after = cpu_seconds(process.pid) - before
+    finally:
+        process.terminate()
+        process.wait()
+    return idle_before, idle_after
+
+
+def main():
+    xvfb, display = start_display()
+    env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb")
+    env.pop("WAYLAND_DISPLAY", None)
+    bus, address = start_session_bus(env)
+    env["DBUS_SESSION_BUS_ADDRESS"] = address
+    workdir = tempfile.mkdtemp(prefix="zellupo-bench-")
+    try:
+        empty = [os.path.join(BUILD, "bench", "startup_empty")]
+        zellupo = [os.path.join(BUILD, "bench", "startup_zellupo")]
+        one_run(empty, env, workdir)  # warm the caches once for both
+        one_run(zellupo, env, workdir)
+        times = {"empty": [], "zellupo": []}
+        memory = {"empty": [], "zellupo": []}
+        for _ in range(RUNS):
+            for name, command in (("empty", empty), ("zellupo", zellupo)):
+                elapsed, peak = one_run(command, env, workdir)
+                times[name].append(elapsed)
+                memory[name].append(peak)
+        t_empty, t_zellupo = (statistics.median(times[n]) for n in ("empty", "zellupo"))
+        m_empty, m_zellupo = (statistics.median(memory[n]) for n in ("empty", "zellupo"))
+        print(f"start-up   empty {t_empty * 1000:7.1f} ms   zellupo {t_zellupo * 1000:7.1f} ms"
+              f"   ratio {t_zellupo / t_empty:.2f}   (budget 1.25)")
+        print(f"peak RSS   empty {m_empty / 1024:7.1f} MiB  zellupo {m_zellupo / 1024:7.1f} MiB"
+              f"  ratio {m_zellupo / m_empty:.2f}   (budget 1.15)")
+        before, after = idle_cpu(env, workdir)
+        print(f"idle CPU   before the first draw {before:.3f} s in {IDLE_SECONDS:.0f} s"
+              f" = {100 * before / IDLE_SECONDS:.2f} % of a core   (budget 0.30 %)")
+        print(f"           after it              {after:.3f} s in {IDLE_SECONDS:.0f} s"
+              f" = {100 * after / IDLE_SECONDS:.2f} % of a core   (budget about 0)")
+    finally:
+        shutil.rmtree(workdir, ignore_errors=True)
+        bus.terminate()
+        xvfb.terminate()
+        bus.wait()
+        xvfb.wait()
+
+
+if __name__ == "__main__":
+    main()
