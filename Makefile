@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps deps-test configure build run test bench fuzz clean
+.PHONY: all deps deps-test configure build run test bench fuzz package clean
 
 all: build
 
@@ -34,6 +34,13 @@ bench: deps-test configure
 	@cmake --build $(BUILD) -j $(JOBS)
 	@./$(BUILD)/bench/engine_bench
 	@python3 bench/startup_bench.py $(BUILD)
+
+# The Debian package of the installed build (settings in ~/.config/zellupo).
+package: deps
+	@cmake -S . -B build-package -DZELLUPO_INSTALLED=ON -DZELLUPO_BUILD_TESTS=OFF -DZELLUPO_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Release > /dev/null
+	@cmake --build build-package -j $(JOBS)
+	@cd build-package && cpack
+	@ls build-package/*.deb
 
 clean:
 	@rm -rf $(BUILD)

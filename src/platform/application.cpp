@@ -1,12 +1,14 @@
 #include "platform/application.h"
 
 #include <QFont>
+#include <QIcon>
 
 namespace zellupo {
 
 void initialiseApplicationObject(QApplication& application) {
     QApplication::setApplicationName(QStringLiteral("Zellupo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Zellupo"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/zellupo/zellupo-48.png")));
     QFont font = QApplication::font();
     font.setPointSize(8);
     QApplication::setFont(font);
