@@ -153,7 +153,8 @@ void TForm3::Button3Click() {
 void TForm3::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     auto* button = qobject_cast<QPushButton*>(focusWidget());
-    if (enter && event->modifiers() == Qt::NoModifier && button != nullptr && button->isEnabled()) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (enter && plain && button != nullptr && button->isEnabled()) {
         button->click();
         return;
     }

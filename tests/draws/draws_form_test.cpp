@@ -21,7 +21,9 @@
 #include "support/error_recorder.h"
 
 // Readable values in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 inline void PrintTo(const QByteArray& bytes, std::ostream* out) {
     *out << '"' << bytes.toStdString() << '"';
 }
@@ -154,7 +156,7 @@ TEST_F(DrawsForm, ReturnPressesOnlyTheFocusedButton) {
     QTest::keyClick(form.Button4, Qt::Key_Return);
     EXPECT_EQ(clickCounts(), (std::vector<qsizetype>{0, 0, 1, 0}));
     form.Button3->setFocus();
-    QTest::keyClick(form.Button3, Qt::Key_Return);
+    QTest::keyClick(form.Button3, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(clickCounts(), (std::vector<qsizetype>{0, 0, 1, 1}));
     EXPECT_FALSE(form.isVisible());
 }

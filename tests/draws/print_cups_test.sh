@@ -31,6 +31,13 @@ backend=/usr/lib/cups/backend/cups-pdf
 ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
 [[ -x $backend && -f $ppd ]] || skip "printer-driver-cups-pdf is not installed"
 
+# Queue settings left behind by runs that were killed.
+for stale in /etc/cups/cups-pdf-zellupo_test_*.conf; do
+    [[ -e $stale ]] || continue
+    owner=${stale#/etc/cups/cups-pdf-zellupo_test_}
+    kill -0 "${owner%%_*}" 2> /dev/null || rm -f "$stale"
+done
+
 work=$(mktemp -d /tmp/zellupo-print.XXXXXX)
 queue="zellupo_test_$$_${RANDOM}"
 # cups-pdf reads the settings of queue NAME from this fixed place.
@@ -109,7 +116,8 @@ export XDG_RUNTIME_DIR="$work/runtime"
 export QT_QPA_PLATFORM=offscreen
 unset PRINTER LPDEST
 
-cupsd -f -c "$work/conf/cupsd.conf" -s "$work/conf/cups-files.conf" &
+# The scheduler ends with this script even when the script is killed outright.
+setpriv --pdeathsig TERM cupsd -f -c "$work/conf/cupsd.conf" -s "$work/conf/cups-files.conf" &
 cupsd_pid=$!
 scheduler_up() { kill -0 "$cupsd_pid" 2> /dev/null && lpstat -r > /dev/null 2>&1; }
 wait_until 150 scheduler_up || fail "the scheduler did not start"
@@ -136,8 +144,12 @@ cat > "$queue_conf" << EOF
 Out $work/out
 AnonDirName $work/out
 EOF
-lpadmin -p "$queue" -E -v "cups-pdf:/$queue" -P "$ppd" \
-    -o pdftops-renderer-default=pdftocairo 2>&1 | grep -v 'deprecated' || true
+# The PDF keeps its text only when rendered through cairo.
+if ! added=$(lpadmin -p "$queue" -E -v "cups-pdf:/$queue" -P "$ppd" \
+    -o pdftops-renderer-default=pdftocairo 2>&1); then
+    echo "$added"
+    fail "cannot add the PDF queue"
+fi
 [[ $(lpstat -d 2>&1) != *"$queue"* ]] || fail "the new queue became the default by itself"
 run_tool --expect "$work/expect"
 [[ $tool_output == "There is no default printer currently selected." ]] ||
