@@ -1,0 +1,38 @@
+// The save-file dialog: a title, a file name that is offered and afterwards holds the chosen
+// full path, a default extension for names typed without one, a file-type filter, and a
+// question before an existing file is replaced or a new one created. It is the toolkit's
+// own widget-based file dialog, so that it looks and behaves the same on every desktop.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace zellupo {
+
+class SaveDialog {
+  public:
+    QString Title;
+    // The name offered; after a completed dialog, the chosen file's full path.
+    QString FileName;
+    // Appended with a dot to a name typed without an extension ("TXT" gives ".TXT").
+    QString DefaultExt;
+    // Pairs of description and pattern, all separated by "|": "Text Files|*.txt".
+    QString Filter;
+    bool OverwritePrompt = true;  // ask before replacing an existing file
+    bool CreatePrompt = true;     // ask before creating a file that does not exist yet
+
+    // Runs the dialog; true when the user chose a file (its full path is then in FileName).
+    bool Execute(QWidget* parent = nullptr);
+};
+
+// The filter in the file dialog's own form: "Text Files|*.txt;*.log" gives
+// {"Text Files (*.txt *.log)"}.
+[[nodiscard]] QStringList nameFilters(const QString& filter);
+
+// Texts of the two questions for a file's full name.
+[[nodiscard]] QString replaceQuestion(const QString& fileName);
+[[nodiscard]] QString createQuestion(const QString& fileName);
+
+}  // namespace zellupo

@@ -1,0 +1,66 @@
+// The printer as a text device: lines of text go to the default printer one below the other,
+// at 14 points in the printer's default face, in one print job. The layout of the lines on
+// the pages is a pure function (layoutPages) so that it can be checked without a printer;
+// TextPrinter measures with the printer's font, lays the lines out and draws them.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zellupo {
+
+inline constexpr const char* kNoDefaultPrinter = "There is no default printer currently selected";
+inline constexpr const char* kPrinterNotValid = "Printer selected is not valid";
+inline constexpr int kPrintPointSize = 14;
+
+// Width of a text in device pixels in the printing font.
+using TextWidth = std::function<int(std::string_view text)>;
+
+// The printable area in device pixels and the height of the printing font.
+struct PrintMetrics {
+    int pageWidth = 0;
+    int pageHeight = 0;
+    int fontHeight = 0;
+};
+
+// One printed line: its text, drawn with its top-left corner at (0, y).
+struct PrintedLine {
+    int y = 0;
+    std::string text;
+
+    friend bool operator==(const PrintedLine&, const PrintedLine&) = default;
+};
+using PrintedPage = std::vector<PrintedLine>;
+
+// Lays out lines (UTF-8) as the text device prints them. Each line starts at the left edge
+// of a new printed line; a line wider than the page prints the longest leading part that
+// fits and continues on the next printed line, cut at any character (at least one
+// character per printed line). A printed line is the font height + 2 pixels high; an empty
+// line advances by the font height. After each printed line y grows by that height, and
+// when y then exceeds the page height less twice that height (0 for an empty line) the page
+// ends and the next one starts at y = 0 - also after the very last line, which then leaves
+// an empty last page, as the device does. The result always holds at least one page.
+[[nodiscard]] std::vector<PrintedPage> layoutPages(const std::vector<std::string>& lines,
+                                                   const TextWidth& textWidth,
+                                                   const PrintMetrics& metrics);
+
+class TextPrinter {
+  public:
+    // Prints the lines as one job with an empty document name. The default printer is looked
+    // up at the first print that finds one and kept for later prints. Raises
+    // kNoDefaultPrinter when there is none yet and kPrinterNotValid when the printer cannot
+    // be opened; nothing is printed then. Returns the pages as laid out and drawn.
+    std::vector<PrintedPage> print(const std::vector<std::string>& lines);
+
+    // The printer that later prints go to, once one was found.
+    [[nodiscard]] const std::optional<QString>& printerName() const { return m_printerName; }
+
+  private:
+    std::optional<QString> m_printerName;
+};
+
+}  // namespace zellupo

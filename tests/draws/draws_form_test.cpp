@@ -1,0 +1,400 @@
+#include "draws/draws_form.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdlib>
+#include <memory>
+
+#include "modal_driver.h"
+#include "support/error_recorder.h"
+
+// Readable values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QByteArray& bytes, std::ostream* out) {
+    *out << '"' << bytes.toStdString() << '"';
+}
+
+namespace zellupo {
+namespace {
+
+using testing::driveModals;
+using testing::ModalStep;
+
+const std::string kRule(37, '=');
+const std::string kFirstDraw = "6/49 : [05] - [12] - [23] - [31] - [40] - [47]";
+const std::string kSecondDraw = "6/49 : [02] - [09] - [17] - [26] - [38] - [44]";
+
+QByteArray contents(const QString& fileName) {
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+class DrawsForm : public ::testing::Test {
+  protected:
+    DrawsForm() {
+        form.setMainWindowControls(&mainCaption, &mainView);
+        form.show();
+    }
+
+    // The two draws the main window would append and count.
+    void makeTwoDraws() {
+        for (const std::string& line : {kFirstDraw, kSecondDraw}) {
+            ++session.DrawNumber;
+            ++session.TotalDraws;
+            form.AppendLine(line);
+        }
+    }
+
+    // What View does before it shows the window.
+    void refresh() { form.RefreshTotals(session.DrawNumber, "12/31/97", "11:58:07 PM"); }
+
+    [[nodiscard]] QStringList memoLines() const {
+        return form.Memo1->toPlainText().split(QLatin1Char('\n'));
+    }
+
+    [[nodiscard]] std::vector<bool> buttonStates() const {
+        return {form.Button1->isEnabled(), form.Button2->isEnabled(), form.Button4->isEnabled(),
+                form.Button3->isEnabled(), mainView.isEnabled()};
+    }
+
+    static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    testing::ErrorRecorder errors;
+    DrawSession session;
+    TForm3 form{session};
+    QLabel mainCaption{QStringLiteral("Draw Number 2")};
+    QPushButton mainView{QStringLiteral("&View")};
+};
+
+TEST_F(DrawsForm, IsLaidOutAsDesigned) {
+    EXPECT_EQ(form.windowTitle(), "Draws Data");
+    EXPECT_EQ(form.size(), QSize(237, 335));
+    EXPECT_TRUE(form.windowFlags().testFlag(Qt::Tool));
+
+    EXPECT_EQ(form.Label1->geometry(), QRect(0, 0, 237, 69));
+    EXPECT_EQ(form.Label1->text(),
+              "On this page you are able to view previous draw data (this session only) and print "
+              "or save it out for later use. You can also clear the contents of this box to start "
+              "a fresh list. Its all very simple. Just click Exit when your done.");
+    EXPECT_EQ(form.Label1->alignment(), Qt::AlignHCenter | Qt::AlignTop);
+    EXPECT_TRUE(form.Label1->wordWrap());
+    EXPECT_LE(form.Label1->heightForWidth(237), 69) << "the label's text is cut off";
+
+    EXPECT_EQ(form.Memo1->geometry(), QRect(0, 72, 237, 233));
+    EXPECT_TRUE(form.Memo1->isReadOnly());
+    EXPECT_EQ(form.Memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(form.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(form.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_FALSE(form.Memo1->focusPolicy() & Qt::TabFocus);
+    // The widest line a draw adds is shown whole.
+    form.AppendLine("7/99 : [99] - [99] - [99] - [99] - [99] - [99] - [99]");
+    form.Memo1->moveCursor(QTextCursor::End);
+    EXPECT_LT(form.Memo1->cursorRect().right(), form.Memo1->viewport()->width());
+
+    EXPECT_EQ(form.Panel1->geometry(), QRect(0, 306, 237, 29));
+    const std::pair<QPushButton*, std::pair<const char*, int>> buttons[] = {
+        {form.Button1, {"&Print", 16}},
+        {form.Button2, {"&Save", 69}},
+        {form.Button4, {"&Clear", 122}},
+        {form.Button3, {"&Exit", 175}}};
+    for (const auto& [button, captionAndLeft] : buttons) {
+        EXPECT_EQ(button->text(), captionAndLeft.first);
+        EXPECT_EQ(button->mapTo(&form, QPoint(0, 0)).x(), captionAndLeft.second);
+        EXPECT_EQ(button->size(), QSize(45, 21));
+        EXPECT_TRUE(button->isEnabled());
+        EXPECT_FALSE(button->isDefault());
+        EXPECT_FALSE(button->autoDefault());
+    }
+}
+
+TEST_F(DrawsForm, TabGoesPrintSaveClearExitAndSkipsTheLog) {
+    QApplication::setActiveWindow(&form);
+    form.Button1->setFocus();
+    std::vector<QWidget*> order;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(order,
+              (std::vector<QWidget*>{form.Button2, form.Button4, form.Button3, form.Button1}));
+}
+
+TEST_F(DrawsForm, ReturnPressesOnlyTheFocusedButton) {
+    QApplication::setActiveWindow(&form);
+    std::vector<std::unique_ptr<QSignalSpy>> clicks;
+    for (QPushButton* button : {form.Button1, form.Button2, form.Button4, form.Button3}) {
+        clicks.push_back(std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
+    }
+    const auto clickCounts = [&clicks] {
+        std::vector<qsizetype> counts;
+        for (const auto& spy : clicks) counts.push_back(spy->count());
+        return counts;
+    };
+
+    form.Memo1->setFocus();
+    QTest::keyClick(form.Memo1, Qt::Key_Return);
+    QTest::keyClick(form.Memo1, Qt::Key_Enter);
+    QTest::keyClick(form.Memo1, Qt::Key_Escape);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(clickCounts(), (std::vector<qsizetype>{0, 0, 0, 0}));
+
+    form.Button4->setFocus();
+    QTest::keyClick(form.Button4, Qt::Key_Return);
+    EXPECT_EQ(clickCounts(), (std::vector<qsizetype>{0, 0, 1, 0}));
+    form.Button3->setFocus();
+    QTest::keyClick(form.Button3, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(clickCounts(), (std::vector<qsizetype>{0, 0, 1, 1}));
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(DrawsForm, ViewShowsTheTotalsOfOneAndOfTwoDraws) {
+    ++session.DrawNumber;
+    form.AppendLine(kFirstDraw);
+    refresh();
+    EXPECT_EQ(memoLines(),
+              (QStringList{"Zellupo  Ver  2.21  By  Orrelby", kRule.c_str(),
+                           "Total Draw Results : 1 draw", "Generated On : 12/31/97 At 11:58:07 PM",
+                           kRule.c_str(), kFirstDraw.c_str()}));
+
+    ++session.DrawNumber;
+    form.AppendLine(kSecondDraw);
+    EXPECT_EQ(memoLines().at(2), "Total Draw Results : 1 draw") << "only View refreshes";
+    form.hide();
+    QString shownTotals;
+    driveModals({[&](QWidget* modal) {
+        EXPECT_EQ(modal, &form);
+        shownTotals = memoLines().at(2);
+        click(form.Button3);
+    }});
+    refresh();
+    form.ShowModal();
+    EXPECT_EQ(shownTotals, "Total Draw Results : 2 draws");
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(memoLines().size(), 7);
+}
+
+TEST_F(DrawsForm, ClearLeavesTheClearedHeaderAndSwitchesButtonsOff) {
+    makeTwoDraws();
+    refresh();
+    click(form.Button4);
+
+    const std::vector<std::string> cleared = {"Zellupo  Ver  2.21  By  Orrelby", kRule,
+                                              "Total Draw Results : Cleared",
+                                              "Generated On : Cleared", kRule};
+    EXPECT_EQ(form.Log().lines(), cleared);
+    EXPECT_EQ(memoLines().size(), 5);
+    EXPECT_EQ(memoLines().at(2), "Total Draw Results : Cleared");
+    EXPECT_EQ(buttonStates(), (std::vector<bool>{false, false, false, true, false}));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(session.DrawNumber, 0);
+    EXPECT_EQ(session.TotalDraws, 2);
+    EXPECT_EQ(mainCaption.text(), "Draws Cleared");
+    EXPECT_TRUE(errors.boxes().empty());
+
+    // The next draw starts the list again under the cleared header.
+    ++session.DrawNumber;
+    form.AppendLine(kSecondDraw);
+    refresh();
+    EXPECT_EQ(memoLines(),
+              (QStringList{"Zellupo  Ver  2.21  By  Orrelby", kRule.c_str(),
+                           "Total Draw Results : 1 draw", "Generated On : 12/31/97 At 11:58:07 PM",
+                           kRule.c_str(), kSecondDraw.c_str()}));
+}
+
+// Save goes through the real file dialog: the steps type a name and answer the questions.
+class DrawsFormSave : public DrawsForm {
+  protected:
+    // Types name into the file dialog (unless it is empty) and presses Save.
+    static ModalStep typeAndSave(const QString& name, QString* offered = nullptr) {
+        return [name, offered](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr) << "no file dialog";
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(edit, nullptr);
+            if (offered != nullptr) *offered = edit->text();
+            if (!name.isEmpty()) {
+                // As a user types into the field: it has the focus, so the name typed takes
+                // the place of the file selected in the list.
+                QApplication::setActiveWindow(dialog);
+                edit->setFocus();
+                EXPECT_TRUE(edit->hasFocus());
+                edit->setText(name);
+            }
+            auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            ASSERT_NE(buttons, nullptr);
+            click(buttons->button(QDialogButtonBox::Save));
+        };
+    }
+
+    static ModalStep cancel() {
+        return [](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr) << "no file dialog";
+            click(dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))
+                      ->button(QDialogButtonBox::Cancel));
+        };
+    }
+
+    // Answers the question that is up and records its text.
+    ModalStep answer(QMessageBox::StandardButton button) {
+        return [this, button](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr) << "no question";
+            questions.push_back(box->text());
+            EXPECT_EQ(box->windowTitle(), "Save Zellupo Data File");
+            EXPECT_TRUE(box->button(button)->icon().isNull());
+            click(box->button(button));
+        };
+    }
+
+    // Clicks Save with the steps armed.
+    void save(std::vector<ModalStep> steps) {
+        driveModals(std::move(steps));
+        click(form.Button2);
+    }
+
+    [[nodiscard]] QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
+    [[nodiscard]] QByteArray logBytes() const {
+        return QByteArray::fromStdString(form.Log().LogText());
+    }
+    static QString createText(const QString& name) {
+        return name + QStringLiteral(" does not exist.\nDo you want to create it?");
+    }
+    static QString replaceText(const QString& name) {
+        return name + QStringLiteral(" already exists.\nDo you want to replace it?");
+    }
+
+    QTemporaryDir dir;
+    QStringList questions;
+};
+
+TEST_F(DrawsFormSave, FirstSaveOffersZellupoTxtAndAsksBeforeCreating) {
+    makeTwoDraws();
+    refresh();
+    QString offered;
+    QString title;
+    QStringList filters;
+    save({[&](QWidget* modal) {
+              auto* dialog = qobject_cast<QFileDialog*>(modal);
+              ASSERT_NE(dialog, nullptr);
+              title = dialog->windowTitle();
+              filters = dialog->nameFilters();
+              typeAndSave(path("draws"), &offered)(modal);
+          },
+          answer(QMessageBox::Yes)});
+
+    EXPECT_EQ(offered, "Zellupo.txt");
+    EXPECT_EQ(title, "Save Zellupo Data File");
+    EXPECT_EQ(filters, QStringList{"Zellupo Data Files (*.TXT*)"});
+    EXPECT_EQ(questions, QStringList{createText(path("draws.TXT"))});
+    EXPECT_EQ(contents(path("draws.TXT")),
+              "Zellupo  Ver  2.21  By  Orrelby\r\n"
+              "=====================================\r\n"
+              "Total Draw Results : 2 draws\r\n"
+              "Generated On : 12/31/97 At 11:58:07 PM\r\n"
+              "=====================================\r\n"
+              "6/49 : [05] - [12] - [23] - [31] - [40] - [47]\r\n"
+              "6/49 : [02] - [09] - [17] - [26] - [38] - [44]\r\n");
+    EXPECT_EQ(form.SaveDialog1.FileName, path("draws.TXT"));
+    EXPECT_TRUE(errors.boxes().empty());
+}
+
+TEST_F(DrawsFormSave, NoToCreatingKeepsTheDialogOpenAndCreatesNothing) {
+    save({typeAndSave(path("draws")), answer(QMessageBox::No), cancel()});
+    EXPECT_EQ(questions, QStringList{createText(path("draws.TXT"))});
+    EXPECT_FALSE(QFile::exists(path("draws.TXT")));
+    EXPECT_EQ(form.SaveDialog1.FileName, "Zellupo.txt");
+
+    save({cancel()});
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    EXPECT_TRUE(errors.boxes().empty());
+}
+
+TEST_F(DrawsFormSave, LaterSaveOffersTheLastPathAndAsksBeforeReplacing) {
+    makeTwoDraws();
+    save({typeAndSave(path("draws.txt")), answer(QMessageBox::Yes)});
+    const QByteArray firstSave = logBytes();
+    ASSERT_EQ(contents(path("draws.txt")), firstSave);
+    questions.clear();
+
+    refresh();
+    QString offered;
+    QString offeredFolder;
+    save({[&](QWidget* modal) {
+              offeredFolder = qobject_cast<QFileDialog*>(modal)->directory().absolutePath();
+              typeAndSave(QString(), &offered)(modal);
+          },
+          answer(QMessageBox::No), cancel()});
+    EXPECT_EQ(offered, "draws.txt");
+    EXPECT_EQ(offeredFolder, dir.path());
+    EXPECT_EQ(questions, QStringList{replaceText(path("draws.txt"))});
+    EXPECT_EQ(contents(path("draws.txt")), firstSave) << "replaced after No";
+
+    save({typeAndSave(QString()), answer(QMessageBox::Yes)});
+    EXPECT_EQ(contents(path("draws.txt")), logBytes());
+    EXPECT_NE(logBytes(), firstSave);
+    EXPECT_TRUE(errors.boxes().empty());
+}
+
+TEST_F(DrawsFormSave, NameWithoutExtensionGetsTxt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"plain", "plain.TXT"},
+        {"lower.txt", "lower.txt"},
+        {"other.log", "other.log"},
+        {"two.dots.v2", "two.dots.v2"},
+    };
+    for (const auto& [typed, saved] : cases) {
+        save({typeAndSave(path(typed)), answer(QMessageBox::Yes)});
+        EXPECT_EQ(form.SaveDialog1.FileName, path(saved)) << typed;
+        EXPECT_EQ(contents(path(saved)), logBytes()) << typed;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
+}
+
+TEST_F(DrawsFormSave, WriteErrorShowsStreamWriteErrorAndChangesNothing) {
+    makeTwoDraws();
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), path("full.TXT")));
+    save({typeAndSave(path("full.TXT")), answer(QMessageBox::Yes)});
+    EXPECT_EQ(questions, QStringList{replaceText(path("full.TXT"))});
+    EXPECT_EQ(errors.texts(), std::vector<std::string>{"Stream write error."});
+    EXPECT_EQ(form.Log().count(), 7);
+    EXPECT_EQ(session.DrawNumber, 2);
+    EXPECT_EQ(buttonStates(), (std::vector<bool>{true, true, true, true, true}));
+}
+
+// Runs only as an unprivileged user (root writes anywhere); the draws_form_unprivileged
+// test runs it as nobody.
+TEST_F(DrawsFormSave, UnwritableFolderShowsCannotCreateFileAndChangesNothing) {
+    if (geteuid() == 0) {
+        ASSERT_EQ(std::getenv("ZELLUPO_UNPRIVILEGED_RUN"), nullptr) << "still root";
+        GTEST_SKIP() << "root can write anywhere; draws_form_unprivileged runs this as nobody";
+    }
+    makeTwoDraws();
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    save({typeAndSave(path("draws")), answer(QMessageBox::Yes)});
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    EXPECT_EQ(errors.texts(), std::vector<std::string>{"Cannot create file " +
+                                                       path("draws.TXT").toStdString() + "."});
+    EXPECT_FALSE(QFile::exists(path("draws.TXT")));
+    EXPECT_EQ(form.Log().count(), 7);
+    EXPECT_EQ(session.DrawNumber, 2);
+    EXPECT_EQ(buttonStates(), (std::vector<bool>{true, true, true, true, true}));
+}
+
+}  // namespace
+}  // namespace zellupo

@@ -1,0 +1,144 @@
+// Prints a draw log from the Draws Data window, as a user would with its Print button, for
+// the real-spooler print test (print_cups_test.sh).
+//
+//   draws_print_tool --expect DIR    builds a log with one over-long line and as many draws as
+//                                    it takes to fill the default printer's first page and
+//                                    part of a second; writes DIR/long.txt (the long line) and
+//                                    DIR/page-N.txt (the lines each page should read); prints.
+//   draws_print_tool --lose-printer QUEUE
+//                                    prints once, removes QUEUE from the spooler, prints again.
+//
+// The texts of the error boxes go to standard output, one a line; the exit status is 3 when
+// there was one, 0 otherwise, 2 on bad arguments.
+#include <QApplication>
+#include <QFile>
+#include <QFont>
+#include <QFontMetrics>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "draws/draws_form.h"
+#include "platform/guard.h"
+#include "platform/text_printer.h"
+
+namespace {
+
+using zellupo::DrawLog;
+using zellupo::PrintedPage;
+
+const std::string kLongLine =
+    "Long:0123456789012345678901234567890123456789012345678901234567890123456789"
+    "012345678901234567890123456789012345678901234567890123456789END";
+
+std::string resultLine(int draw) {
+    std::string line = "6/49 : [";
+    for (int k = 0; k < 6; ++k) {
+        const int number = 1 + (draw + k * 8) % 49;  // a different line for every draw
+        if (k > 0) line += "] - [";
+        line += (number < 10 ? "0" : "") + std::to_string(number);
+    }
+    return line + "]";
+}
+
+// The pages the default printer should get for these lines: the same measure, page size
+// and font that printing uses, laid out independently of the window.
+std::vector<PrintedPage> expectedPages(const std::vector<std::string>& lines) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(QPrinterInfo::defaultPrinter().printerName());
+    QFont font;
+    font.setPointSize(zellupo::kPrintPointSize);
+    const QFontMetrics metrics(font, &printer);
+    const auto width = [&metrics](std::string_view text) {
+        return metrics.horizontalAdvance(
+            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    };
+    return zellupo::layoutPages(lines, width,
+                                {printer.width(), printer.height(), metrics.height()});
+}
+
+bool writeFile(const QString& name, const std::string& text) {
+    QFile file(name);
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(text.data(), static_cast<qint64>(text.size())) ==
+               static_cast<qint64>(text.size());
+}
+
+// A log that needs two pages, the second partly filled: draws are added until it does.
+DrawLog twoPageLog() {
+    DrawLog log;
+    log.AppendLine(kLongLine);
+    for (int draw = 1; draw < 1000; ++draw) {
+        log.AppendLine(resultLine(draw));
+        log.RefreshTotals(draw + 1, "12/31/97", "11:58:07 PM");
+        const std::vector<PrintedPage> pages = expectedPages(log.lines());
+        if (pages.size() > 2 || (pages.size() == 2 && pages[1].size() >= 3)) break;
+    }
+    return log;
+}
+
+bool writeExpectations(const QString& folder, const DrawLog& log) {
+    if (!writeFile(folder + QStringLiteral("/long.txt"), kLongLine + "\n")) return false;
+    const std::vector<PrintedPage> pages = expectedPages(log.lines());
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        std::string text;
+        for (const auto& line : pages[page]) text += line.text + "\n";
+        if (!writeFile(folder + QStringLiteral("/page-%1.txt").arg(page + 1), text)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication application(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Zellupo"));
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() != 3 || (arguments[1] != QLatin1String("--expect") &&
+                                  arguments[1] != QLatin1String("--lose-printer"))) {
+        std::fprintf(stderr, "usage: draws_print_tool --expect DIR | --lose-printer QUEUE\n");
+        return 2;
+    }
+
+    int errorBoxes = 0;
+    zellupo::setErrorBoxRecorder([&errorBoxes](const std::string&, const std::string& text) {
+        std::printf("%s\n", text.c_str());
+        ++errorBoxes;
+    });
+
+    zellupo::DrawSession session;
+    zellupo::TForm3 form(session);
+    const bool expect = arguments[1] == QLatin1String("--expect");
+    if (expect) {
+        const DrawLog log = twoPageLog();
+        for (int index = 5; index < log.count(); ++index) form.AppendLine(log.line(index));
+        session.DrawNumber = log.count() - 5;
+        form.RefreshTotals(session.DrawNumber, "12/31/97", "11:58:07 PM");
+        if (form.Log().lines() != log.lines()) {
+            std::fprintf(stderr, "the window's log differs from the planned log\n");
+            return 1;
+        }
+        if (!QPrinterInfo::defaultPrinter().isNull() && !writeExpectations(arguments[2], log)) {
+            std::fprintf(stderr, "cannot write into %s\n", qPrintable(arguments[2]));
+            return 1;
+        }
+    }
+
+    form.show();
+    form.Button1->click();
+    if (!expect) {
+        const int removed =
+            QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-x"), arguments[2]});
+        if (removed != 0) {
+            std::fprintf(stderr, "lpadmin -x failed\n");
+            return 1;
+        }
+        form.Button1->click();
+    }
+    std::fflush(stdout);
+    return errorBoxes > 0 ? 3 : 0;
+}
