@@ -1,3 +1,5 @@
 #include "app/zellupo_main.h"
 
-int main(int argc, char* argv[]) { return zellupo::runZellupo(argc, argv); }
+int main(int argc, char* argv[]) {
+    return zellupo::runZellupo(argc, argv);
+}

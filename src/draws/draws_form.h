@@ -20,7 +20,7 @@ namespace zellupo {
 class TForm3 : public Form {
     Q_OBJECT
 
-  public:
+public:
     explicit TForm3(DrawSession& session);
 
     // The main window's controls that Clear changes.
@@ -46,11 +46,11 @@ class TForm3 : public Form {
     QPushButton* Button3 = nullptr;  // Exit
     SaveDialog SaveDialog1;
 
-  protected:
+protected:
     // Return and Enter press the button that has the focus; there is no default button.
     void keyPressEvent(QKeyEvent* event) override;
 
-  private:
+private:
     void showLog();
 
     DrawSession& m_session;

@@ -26,11 +26,11 @@ bool askYesNo(QWidget* parent, QMessageBox::Icon icon, const QString& text,
 
 // The file dialog with the two questions asked when the user accepts a file name.
 class PromptingFileDialog : public QFileDialog {
-  public:
+public:
     PromptingFileDialog(QWidget* parent, const SaveDialog& settings)
         : QFileDialog(parent, settings.Title), m_settings(settings) {}
 
-  protected:
+protected:
     void accept() override {
         const QStringList files = selectedFiles();
         if (!files.isEmpty()) {
@@ -51,7 +51,7 @@ class PromptingFileDialog : public QFileDialog {
         QFileDialog::accept();
     }
 
-  private:
+private:
     const SaveDialog& m_settings;
 };
 

@@ -12,7 +12,7 @@ class QWidget;
 namespace zellupo {
 
 class SaveDialog {
-  public:
+public:
     QString Title;
     // The name offered; after a completed dialog, the chosen file's full path.
     QString FileName;

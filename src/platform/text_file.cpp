@@ -13,7 +13,7 @@ namespace zellupo {
 namespace {
 
 class FileDescriptor {
-  public:
+public:
     explicit FileDescriptor(int fd) : m_fd(fd) {}
     ~FileDescriptor() {
         if (m_fd >= 0) ::close(m_fd);
@@ -25,7 +25,7 @@ class FileDescriptor {
     // Closes the file and tells whether that went well (the last buffered data may fail here).
     bool close() { return ::close(std::exchange(m_fd, -1)) == 0; }
 
-  private:
+private:
     int m_fd;
 };
 

@@ -49,7 +49,7 @@ using PrintedPage = std::vector<PrintedLine>;
                                                    const PrintMetrics& metrics);
 
 class TextPrinter {
-  public:
+public:
     // Prints the lines as one job with an empty document name. The default printer is looked
     // up at the first print that finds one and kept for later prints. Raises
     // kNoDefaultPrinter when there is none yet and kPrinterNotValid when the printer cannot
@@ -59,7 +59,7 @@ class TextPrinter {
     // The printer that later prints go to, once one was found.
     [[nodiscard]] const std::optional<QString>& printerName() const { return m_printerName; }
 
-  private:
+private:
     std::optional<QString> m_printerName;
 };
 

@@ -44,7 +44,7 @@ QByteArray contents(const QString& fileName) {
 }
 
 class DrawsForm : public ::testing::Test {
-  protected:
+protected:
     DrawsForm() {
         form.setMainWindowControls(&mainCaption, &mainView);
         form.show();
@@ -217,7 +217,7 @@ TEST_F(DrawsForm, ClearLeavesTheClearedHeaderAndSwitchesButtonsOff) {
 
 // Save goes through the real file dialog: the steps type a name and answer the questions.
 class DrawsFormSave : public DrawsForm {
-  protected:
+protected:
     // Types name into the file dialog (unless it is empty) and presses Save.
     static ModalStep typeAndSave(const QString& name, QString* offered = nullptr) {
         return [name, offered](QWidget* modal) {
