@@ -33,5 +33,8 @@ test: deps-test configure
 bench: deps build
 	@./$(BUILD)/bench/engine_bench
 
+fuzz: deps-test
+	@bash fuzz/run.sh build-fuzz
+
 clean:
 	@rm -rf $(BUILD)
