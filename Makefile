@@ -42,5 +42,8 @@ package: deps
 	@cd build-package && cpack
 	@ls build-package/*.deb
 
+fuzz: deps-test
+	@bash fuzz/run.sh build-fuzz
+
 clean:
 	@rm -rf $(BUILD)

@@ -5,13 +5,14 @@
 #include "draws/draws_form.h"
 #include "favour/favour_form.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/settings_file.h"
 #include "platform/application.h"
 #include "platform/guard.h"
 
 namespace zellupo {
 
 StartupOptions systemStartupOptions() {
-    return {QString(), readLocaleSettings(QLocale::system())};
+    return {settingsFilePath(), readLocaleSettings(QLocale::system())};
 }
 
 WindowSet::WindowSet(DrawSession& session, const StartupOptions& options) {

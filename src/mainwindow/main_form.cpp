@@ -2,6 +2,7 @@
 
 #include "draws/draws_form.h"
 #include "engine/draw.h"
+#include "mainwindow/settings_file.h"
 #include "platform/guard.h"
 
 namespace zellupo {
@@ -134,12 +135,16 @@ void TForm1::FormCreate() {
     m_session.DrawNumber = 0;
     m_session.TotalDraws = 0;
     Label5->setCaption(qs(m_startup.owner));
-    m_session.RandomBound = 50;
-    m_session.PickCount = 6;
+    LoadSettings(m_startup.settingsPath, m_session,
+                 {[this] { return RadioGroup2->ItemIndex(); },
+                  [this](std::int32_t index) { RadioGroup2->setItemIndex(index); }});
     SpinEdit1->setValue(checkedSub(m_session.RandomBound, 1));
 }
 
-void TForm1::FormDestroy() {}
+// Destruction: the selection goes back to the settings file.
+void TForm1::FormDestroy() {
+    SaveSettings(m_startup.settingsPath, m_session, RadioGroup2->ItemIndex());
+}
 
 void TForm1::Button1Click() {
     m_windows.aboutBox->ShowModal();

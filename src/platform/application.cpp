@@ -7,7 +7,6 @@ namespace zellupo {
 
 void initialiseApplicationObject(QApplication& application) {
     QApplication::setApplicationName(QStringLiteral("Zellupo"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Zellupo"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/zellupo/zellupo-48.png")));
     QFont font = QApplication::font();
     font.setPointSize(8);

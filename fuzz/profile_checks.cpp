@@ -1,0 +1,201 @@
+#include "profile_checks.h"
+
+#include <charconv>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/profile.h"
+
+namespace zellupo::fuzz {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+struct Probe {
+    std::string_view section;
+    std::string_view key;
+};
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
+bool blankEdged(std::string_view text) {
+    return !text.empty() && (isBlank(text.front()) || isBlank(text.back()));
+}
+
+bool hasLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+// Names and values that a write can store so that they read back unchanged.
+bool storableSection(std::string_view s) {
+    return !hasLineBreak(s) && !blankEdged(s);
+}
+bool storableKey(std::string_view k) {
+    return !hasLineBreak(k) && !blankEdged(k) && k.find('=') == std::string_view::npos &&
+           !k.starts_with(';') && !k.starts_with('[');
+}
+bool storableValue(std::string_view v) {
+    const bool quoted =
+        v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front();
+    return !hasLineBreak(v) && !blankEdged(v) && !quoted;
+}
+
+// The conversion of read integer, told again with the standard library's own parser.
+std::optional<std::int32_t> referenceInteger(std::string_view text) {
+    std::string s(text);
+    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) s = "$" + s.substr(2);
+    const std::size_t start = s.find_first_not_of(' ');
+    if (start == std::string::npos) return std::nullopt;
+    std::string_view rest = std::string_view(s).substr(start);
+    const char* end = rest.data() + rest.size();
+    if (rest.front() == '$') {
+        rest.remove_prefix(1);
+        std::uint32_t value = 0;
+        auto [stop, error] = std::from_chars(rest.data(), end, value, 16);
+        if (rest.empty() || error != std::errc() || stop != end) return std::nullopt;
+        return static_cast<std::int32_t>(value);
+    }
+    if (rest.front() == '+') {
+        rest.remove_prefix(1);
+        if (rest.starts_with('-')) return std::nullopt;
+    }
+    std::int32_t value = 0;
+    auto [stop, error] = std::from_chars(rest.data(), end, value, 10);
+    if (rest.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    for (;;) {
+        const std::size_t at = text.find(separator);
+        parts.push_back(text.substr(0, at));
+        if (at == std::string_view::npos) return parts;
+        text.remove_prefix(at + 1);
+    }
+}
+
+// Lines of a file: any of LF, CR LF, CR ends one.
+std::vector<std::string_view> anyLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find_first_of("\r\n");
+        lines.push_back(text.substr(0, end));
+        if (end == std::string_view::npos) break;
+        const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+        text.remove_prefix(end + (crlf ? 2 : 1));
+    }
+    return lines;
+}
+
+std::string checkInteger(std::string_view text) {
+    if (profileInteger(text) != referenceInteger(text)) {
+        return "read integer differs from the reference for \"" + std::string(text) + "\"";
+    }
+    return {};
+}
+
+std::string checkRead(std::string_view file, const Probe& probe) {
+    const std::optional<std::string> value = findProfileValue(file, probe.section, probe.key);
+    const std::string text = profileText(file, probe.section, probe.key, "default");
+    if (text != (value ? value->substr(0, kProfileTextLimit) : "default")) {
+        return "read text disagrees with the value found";
+    }
+    if (value && hasLineBreak(*value)) return "a value spans lines";
+    return value ? checkInteger(*value) : std::string();
+}
+
+// A write keeps every other line: the result is the old lines with at most one of them
+// replaced and one to three lines (blank, header, key) added in one place, all with CR LF.
+std::string checkWriteShape(std::string_view file, std::string_view written) {
+    const bool mark = file.starts_with(kByteOrderMark);
+    if (mark != written.starts_with(kByteOrderMark)) return "byte-order mark not kept";
+    if (mark) {
+        file.remove_prefix(kByteOrderMark.size());
+        written.remove_prefix(kByteOrderMark.size());
+    }
+    if (!written.ends_with("\r\n")) return "written file does not end with CR LF";
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        const bool loneCr =
+            written[i] == '\r' && (i + 1 == written.size() || written[i + 1] != '\n');
+        const bool loneLf = written[i] == '\n' && (i == 0 || written[i - 1] != '\r');
+        if (loneCr || loneLf) return "written file has a line end other than CR LF";
+    }
+    const std::vector<std::string_view> before = anyLines(file);
+    const std::vector<std::string_view> after = anyLines(written);
+    std::size_t prefix = 0;
+    while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix]) {
+        ++prefix;
+    }
+    std::size_t suffix = 0;
+    while (suffix < before.size() - prefix && suffix < after.size() - prefix &&
+           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) {
+        ++suffix;
+    }
+    const std::size_t removed = before.size() - prefix - suffix;
+    const std::size_t added = after.size() - prefix - suffix;
+    if (removed > 1 || added < removed || added > 3) return "a write changed other lines";
+    return {};
+}
+
+std::string checkWrite(std::string_view file, std::string_view section, std::string_view key,
+                       std::string_view value, const std::vector<Probe>& probes) {
+    const std::string written = withProfileValue(file, section, key, value);
+    // Names and values are written as given: a line break in them starts a new line.
+    if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value)) return {};
+    if (std::string failure = checkWriteShape(file, written); !failure.empty()) return failure;
+    if (!storableSection(section) || !storableKey(key) || !storableValue(value)) return {};
+
+    if (findProfileValue(written, section, key) != std::string(value)) {
+        return "a written value does not read back";
+    }
+    if (withProfileValue(written, section, key, value) != written) {
+        return "writing the same value twice changed the file";
+    }
+    for (const Probe& probe : probes) {
+        if (sameName(probe.section, section) && sameName(probe.key, key)) continue;
+        if (findProfileValue(written, probe.section, probe.key) !=
+            findProfileValue(file, probe.section, probe.key)) {
+            return "a write changed another key";
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string checkProfileInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::size_t lineEnd = input.find('\n');
+    const std::string_view command = input.substr(0, lineEnd);
+    const std::string_view file =
+        lineEnd == std::string_view::npos ? std::string_view() : input.substr(lineEnd + 1);
+    std::vector<std::string_view> fields = split(command, '|');
+    fields.resize(3);
+    const std::string_view section = fields[0], key = fields[1], value = fields[2];
+
+    const std::vector<Probe> probes = {
+        {"Options", "Pick"}, {"Options", "Random"}, {"Options", "Selection"},
+        {section, key},      {section, "Pick"},     {"Options", key},
+    };
+    for (const Probe& probe : probes) {
+        if (std::string failure = checkRead(file, probe); !failure.empty()) return failure;
+    }
+    if (std::string failure = checkInteger(value); !failure.empty()) return failure;
+    if (std::string failure = checkInteger(command); !failure.empty()) return failure;
+    return checkWrite(file, section, key, value, probes);
+}
+
+}  // namespace zellupo::fuzz

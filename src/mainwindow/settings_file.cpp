@@ -1,0 +1,64 @@
+#include "mainwindow/settings_file.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <climits>
+
+#include "platform/profile.h"
+
+namespace zellupo {
+namespace {
+
+constexpr const char* kSection = "Options";
+constexpr const char* kPick = "Pick";
+constexpr const char* kRandom = "Random";
+constexpr const char* kSelection = "Selection";
+
+Profile profileAt(const QString& path) {
+    return Profile(QFile::encodeName(path).toStdString());
+}
+
+}  // namespace
+
+QString settingsFilePath() {
+#ifdef ZELLUPO_INSTALLED
+    // An installed program's folder belongs to the system: the file lives in the user's
+    // own configuration folder instead, in the same format.
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty() || !QDir::isAbsolutePath(config)) {
+        config = QDir::homePath() + QStringLiteral("/.config");
+    }
+    return config + QStringLiteral("/zellupo/Zellupo.ini");
+#else
+    const QString executable = QCoreApplication::applicationFilePath();
+    return executable.left(executable.lastIndexOf(QLatin1Char('/')) + 1) +
+           QStringLiteral("Zellupo.ini");
+#endif
+}
+
+void LoadSettings(const QString& path, DrawSession& session, const SelectionGroup& group) {
+    const QFileInfo file(path);
+    if (!file.exists() || file.isDir()) {
+        session.RandomBound = 50;
+        session.PickCount = 6;
+        return;
+    }
+    const Profile settings = profileAt(path);
+    session.PickCount = settings.readInteger(kSection, kPick, session.PickCount);
+    const std::int32_t random = settings.readInteger(kSection, kRandom, session.RandomBound);
+    if (random != INT32_MIN) session.RandomBound = random;
+    group.setItemIndex(settings.readInteger(kSection, kSelection, group.itemIndex()));
+}
+
+void SaveSettings(const QString& path, const DrawSession& session, std::int32_t itemIndex) {
+    // The user's configuration folder may not exist yet (an installed program's first run).
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const Profile settings = profileAt(path);
+    settings.writeInteger(kSection, kPick, session.PickCount);
+    settings.writeInteger(kSection, kRandom, session.RandomBound);
+    settings.writeInteger(kSection, kSelection, itemIndex);
+}
+
+}  // namespace zellupo

@@ -1,0 +1,42 @@
+// The settings file "Zellupo.ini" beside the executable: the shape of a draw carried from
+// one run to the next. The main window loads it once while it is created and saves it
+// once when it is destroyed; in between nothing touches the file.
+//
+//   [Options]
+//   Pick=6          <- DrawSession::PickCount
+//   Random=50       <- DrawSession::RandomBound
+//   Selection=5     <- the "You Pick" group's ItemIndex
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+#include "engine/draw_session.h"
+
+namespace zellupo {
+
+// The settings file beside the running executable (never in the current folder); in the
+// installed build, $XDG_CONFIG_HOME/zellupo/Zellupo.ini (else ~/.config/zellupo/...).
+// Needs the application object.
+[[nodiscard]] QString settingsFilePath();
+
+// The selection group as the load sees it: its index, and the assignment that selects an
+// item (clamping, and running the group's click handler when the selection moves).
+struct SelectionGroup {
+    std::function<std::int32_t()> itemIndex;
+    std::function<void(std::int32_t)> setItemIndex;
+};
+
+// Without a file: RandomBound 50, PickCount 6, the group untouched. With one: PickCount,
+// RandomBound, then the group's index, each from its key or, when the key is missing or
+// no number, the value it has now. A "Random" of -2147483648 counts as missing (its
+// highest number, one less, does not exist). Never reports a failure.
+void LoadSettings(const QString& path, DrawSession& session, const SelectionGroup& group);
+
+// Writes "Pick", "Random" and "Selection" as they stand. The first write that fails
+// raises Error("Unable to write to <full path>") and the rest are not attempted; the
+// file is then as it was before that write.
+void SaveSettings(const QString& path, const DrawSession& session, std::int32_t itemIndex);
+
+}  // namespace zellupo

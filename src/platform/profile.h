@@ -1,0 +1,88 @@
+// The profile functions: named values in sections of a small INI text file, read and
+// written one key at a time. A Profile remembers only its file name; every read opens
+// the file anew and every write replaces it whole, so nothing is held open or cached.
+//
+// The INI text reads as Windows reads it, so that a file written or hand-edited there
+// reads the same here:
+//   - a UTF-8 byte-order mark at the start is skipped; LF, CR LF and CR end lines alike;
+//   - space, tab, vertical tab and form feed around section names, keys and values are
+//     trimmed, inner ones kept; one matching outer pair of " or ' is then taken off a value;
+//   - a line whose first non-blank is ";" is a comment ("#" is nothing special);
+//   - "[" up to the last "]" of the line is a section header; without a "]" it is none;
+//   - any other line with "=" is a key, the rest of the line after the first "=" its
+//     value (a ";" there is part of it); a line without "=" is no key;
+//   - names compare without regard to ASCII letter case; the first matching section
+//     is the section (a repeated one is not merged) and its first matching key the key;
+//   - a present but empty value is the empty text.
+// A write sets the value of an existing key in place, keeping every other line as it
+// was; a new key goes right after the last key line of its section (directly after the
+// header in a section without keys), so a comment that closes a section stays with
+// what follows it; a missing section is added at the end, after one blank line when
+// the file does not already end with one. The file is written with CR LF.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zellupo {
+
+// Read text hands out at most this many characters (the profile read buffer holds 1024
+// bytes with the terminating zero).
+inline constexpr std::size_t kProfileTextLimit = 1023;
+
+// The value of `key` in `section` of an INI text, or nothing when either is absent.
+[[nodiscard]] std::optional<std::string> findProfileValue(std::string_view text,
+                                                          std::string_view section,
+                                                          std::string_view key);
+
+// What read text gives for an INI text: the key's value, or `defaultText` when the section
+// or key is absent; either cut to kProfileTextLimit characters.
+[[nodiscard]] std::string profileText(std::string_view text, std::string_view section,
+                                      std::string_view key, std::string_view defaultText);
+
+// The number that read integer takes from a value's text, or nothing when the text is
+// not one. "0x"/"0X" before more text stands for "$". After leading spaces (spaces only):
+// an optional sign and decimal digits within -2147483648 ... 2147483647, or "$" and hex
+// digits within 32 bits taken as two's complement ($FFFFFFFF is -1). Nothing may follow.
+[[nodiscard]] std::optional<std::int32_t> profileInteger(std::string_view text);
+
+// The INI text after a write of `value` to `key` in `section`. Names and value are
+// written as given: a line break in them starts a new line of the file, and blanks or
+// quotes around them are taken off again when the file is read.
+[[nodiscard]] std::string withProfileValue(std::string_view text, std::string_view section,
+                                           std::string_view key, std::string_view value);
+
+class Profile {
+  public:
+    // Remembers the file's full path (relative names are taken from the current folder
+    // now) and touches nothing on disk.
+    explicit Profile(const std::string& fileName);
+
+    [[nodiscard]] const std::string& fullPath() const { return m_fullPath; }
+
+    // The key's value, or `defaultText` when the file, the section or the key is absent
+    // or the file cannot be read; cut to kProfileTextLimit characters.
+    [[nodiscard]] std::string readText(std::string_view section, std::string_view key,
+                                       std::string_view defaultText) const;
+    // The key's value as a number (profileInteger), or `defaultValue` when it is none.
+    [[nodiscard]] std::int32_t readInteger(std::string_view section, std::string_view key,
+                                           std::int32_t defaultValue) const;
+
+    // Sets the key, creating the file and the section as needed. The new text goes to a
+    // temporary file in the same folder, flushed to disk and then renamed over the old
+    // file, which keeps its permissions; a failure at any point leaves the old file as it
+    // was. A file that cannot be written itself, a file that cannot be read (its other
+    // lines would be lost) or a folder that cannot be written raises
+    // Error("Unable to write to <full path>").
+    void writeText(std::string_view section, std::string_view key, std::string_view value) const;
+    // Writes the number's decimal text.
+    void writeInteger(std::string_view section, std::string_view key, std::int32_t value) const;
+
+  private:
+    std::string m_fullPath;
+};
+
+}  // namespace zellupo

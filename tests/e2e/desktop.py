@@ -1,0 +1,151 @@
+"""A private desktop for whole-program tests: Xvfb (on a free display, no TCP), a small
+window manager for real placement and focus, and a private session bus; and the program
+itself, started from a folder of its own and driven with xdotool as a user would.
+
+Everything waits for a condition with a bound instead of sleeping a fixed time, and every
+process started here is stopped again by its id."""
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+
+class TimedOut(AssertionError):
+    pass
+
+
+def wait_for(condition, timeout=10.0, what="condition"):
+    """Polls `condition` until it gives something true; returns that."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise TimedOut(f"timed out after {timeout:.0f} s waiting for {what}")
+        time.sleep(0.05)
+
+
+def stop(process, timeout=5.0):
+    if process is None or process.poll() is not None:
+        return
+    process.send_signal(signal.SIGTERM)
+    try:
+        process.wait(timeout)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+class Desktop:
+    def __init__(self):
+        self.processes = []
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-noreset", "-nolisten",
+                                 "tcp", "-screen", "0", "1024x768x24"],
+                                pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+        self.processes.append(xvfb)
+        os.close(write_end)
+        number = os.read(read_end, 32).decode().strip()
+        os.close(read_end)
+        if not number:
+            self.close()
+            raise RuntimeError("Xvfb did not start")
+        self.runtime = tempfile.mkdtemp(prefix="zellupo-e2e-run-")
+        os.chmod(self.runtime, 0o700)
+        self.env = {k: v for k, v in os.environ.items()
+                    if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "SESSION_MANAGER")}
+        self.env.update(DISPLAY=":" + number, XDG_RUNTIME_DIR=self.runtime, LANG="C.UTF-8",
+                        LC_ALL="C.UTF-8", QT_QPA_PLATFORM="xcb")
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                               env=self.env)
+        self.processes.append(bus)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+        wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(wm)
+        wait_for(lambda: self.run_quiet(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"])
+                 .find("window id") >= 0, what="the window manager")
+
+    def run_quiet(self, command):
+        return subprocess.run(command, env=self.env, capture_output=True, text=True).stdout
+
+    def xdotool(self, *args):
+        result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True,
+                                text=True)
+        return result.stdout.split()
+
+    def windows(self, title):
+        """Visible windows whose title is exactly `title`."""
+        return self.xdotool("search", "--onlyvisible", "--name", f"^{title}$")
+
+    def wait_window(self, title, timeout=10.0):
+        return wait_for(lambda: (self.windows(title) or [None])[-1], timeout,
+                        f"window '{title}'")
+
+    def wait_gone(self, title, timeout=10.0):
+        wait_for(lambda: not self.windows(title), timeout, f"window '{title}' to close")
+
+    def focus(self, window):
+        self.xdotool("windowactivate", "--sync", window)
+        wait_for(lambda: self.xdotool("getactivewindow") == [window], 5.0,
+                 f"focus on window {window}")
+
+    def keys(self, window, *keys):
+        self.focus(window)
+        for key in keys:
+            self.xdotool("key", "--clearmodifiers", key)
+
+    def type_text(self, window, text):
+        self.focus(window)
+        self.xdotool("type", "--delay", "20", text)
+
+    def click(self, window, x, y):
+        """Clicks at (x, y) of the window's client area."""
+        self.focus(window)
+        self.xdotool("mousemove", "--window", window, str(x), str(y), "click", "1")
+
+    def screenshot(self, window, path):
+        subprocess.run(["import", "-window", window, path], env=self.env, check=True)
+
+    def close(self):
+        for process in reversed(self.processes):
+            stop(process)
+        shutil.rmtree(getattr(self, "runtime", ""), ignore_errors=True)
+
+
+class Zellupo:
+    """The built program, copied into a folder of its own so that its settings file is
+    the test's; HOME points there too, so nothing of the user's is read or written."""
+
+    def __init__(self, desktop, executable, folder, settings=None):
+        self.desktop = desktop
+        self.folder = folder
+        self.program = os.path.join(folder, "zellupo")
+        if not os.path.exists(self.program):
+            shutil.copy(executable, self.program)
+        if settings is not None:
+            with open(self.settings_path, "wb") as file:
+                file.write(settings)
+        env = dict(desktop.env, HOME=folder)
+        self.process = subprocess.Popen([self.program], cwd=folder, env=env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        self.main = desktop.wait_window("Zellupo")
+
+    @property
+    def settings_path(self):
+        return os.path.join(self.folder, "Zellupo.ini")
+
+    def wait_exit(self, timeout=10.0):
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise TimedOut("the program did not end")
+
+    def close(self):
+        stop(self.process)
+        if self.process.stdout:
+            self.process.stdout.close()

@@ -1,0 +1,206 @@
+// Load and save of the settings file, with a recording stand-in for the selection group.
+#include "mainwindow/settings_file.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <climits>
+#include <optional>
+#include <vector>
+
+#include "engine/error.h"
+
+namespace zellupo {
+namespace {
+
+// What the session held when the load assigned the group's index.
+struct Assignment {
+    std::int32_t index;
+    std::int32_t pickCount;
+    std::int32_t randomBound;
+    bool operator==(const Assignment&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Assignment& a) {
+    return out << "{" << a.index << ", " << a.pickCount << ", " << a.randomBound << "}";
+}
+
+class SettingsFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.isValid());
+        m_path = m_folder.filePath(QStringLiteral("Zellupo.ini"));
+    }
+
+    void put(const QByteArray& content) {
+        QFile file(m_path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    std::string content() const {
+        QFile file(m_path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<none>";
+    }
+
+    // A group that only records the assignments the load makes.
+    SelectionGroup recordingGroup(DrawSession& session) {
+        return SelectionGroup{
+            [this] { return m_itemIndex; },
+            [this, &session](std::int32_t index) {
+                m_assignments.push_back({index, session.PickCount, session.RandomBound});
+            },
+        };
+    }
+
+    QTemporaryDir m_folder;
+    QString m_path;
+    std::int32_t m_itemIndex = 5;
+    std::vector<Assignment> m_assignments;
+};
+
+TEST_F(SettingsFile, LivesBesideTheExecutableWhateverTheCurrentFolder) {
+    const QString expected = QCoreApplication::applicationDirPath() + "/Zellupo.ini";
+    EXPECT_EQ(settingsFilePath(), expected);
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(m_folder.path());
+    EXPECT_EQ(settingsFilePath(), expected);
+    QDir::setCurrent(before);
+}
+
+struct LoadCase {
+    const char* what;
+    std::optional<QByteArray> file;  // none: no file at all
+    std::int32_t pickCount;
+    std::int32_t randomBound;
+    std::vector<Assignment> assignments;
+};
+
+TEST_F(SettingsFile, LoadsPickRandomThenSelectionFromWhateverTheFileHolds) {
+    const LoadCase cases[] = {
+        {"no file", std::nullopt, 6, 50, {}},
+        {"only the section", "[Options]\r\n", 0, 0, {{5, 0, 0}}},
+        {"saved file", "[Options]\r\nPick=4\r\nRandom=43\r\nSelection=3\r\n", 4, 43, {{3, 4, 43}}},
+        {"other notations", "[Options]\nPick=0x7\nRandom=$32\nSelection=+4\n", 7, 50, {{4, 7, 50}}},
+        {"hand-edited",
+         "\xEF\xBB\xBF; mine\n[options]\n pick = \"3\" \nSELECTION=9",
+         3,
+         0,
+         {{9, 3, 0}}},
+        {"not numbers", "[Options]\nPick=-0x5\nRandom=$\nSelection=4a\n", 0, 0, {{5, 0, 0}}},
+        {"beyond 32 bits", "[Options]\nRandom=2147483648\nSelection=-3\n", 0, 0, {{-3, 0, 0}}},
+        {"Random -2147483648",
+         "[Options]\nPick=9\nRandom=-2147483648\nSelection=5\n",
+         9,
+         0,
+         {{5, 9, 0}}},
+        {"Random 500", "[Options]\nRandom=500\n", 0, 500, {{5, 0, 500}}},
+    };
+    for (const LoadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(m_path);
+        if (c.file) put(*c.file);
+        m_assignments.clear();
+        DrawSession session;  // as at start-up: PickCount 0, RandomBound 0
+        LoadSettings(m_path, session, recordingGroup(session));
+        EXPECT_EQ(session.PickCount, c.pickCount);
+        EXPECT_EQ(session.RandomBound, c.randomBound);
+        EXPECT_EQ(m_assignments, c.assignments);
+    }
+}
+
+TEST_F(SettingsFile, AMissingKeyKeepsTheValueOfTheMoment) {
+    put("[Options]\nRandom=-2147483648\n");
+    DrawSession session;
+    session.PickCount = 2;
+    session.RandomBound = 31;
+    m_itemIndex = 1;
+    LoadSettings(m_path, session, recordingGroup(session));
+    EXPECT_EQ(session.PickCount, 2);
+    EXPECT_EQ(session.RandomBound, 31);
+    EXPECT_EQ(m_assignments, (std::vector<Assignment>{{1, 2, 31}}));
+}
+
+TEST_F(SettingsFile, AFolderInThePlaceOfTheFileCountsAsNoFile) {
+    ASSERT_TRUE(QDir().mkdir(m_path));
+    DrawSession session;
+    LoadSettings(m_path, session, recordingGroup(session));
+    EXPECT_EQ(session.PickCount, 6);
+    EXPECT_EQ(session.RandomBound, 50);
+    EXPECT_TRUE(m_assignments.empty());
+}
+
+TEST_F(SettingsFile, TheFirstSaveWritesTheSectionAndThreeKeys) {
+    DrawSession session;
+    session.PickCount = 6;
+    session.RandomBound = 50;
+    SaveSettings(m_path, session, 5);
+    EXPECT_EQ(content(), "[Options]\r\nPick=6\r\nRandom=50\r\nSelection=5\r\n");
+}
+
+TEST_F(SettingsFile, ASavedFileLoadsBackToTheSameValues) {
+    struct Values {
+        std::int32_t pickCount, randomBound, itemIndex;
+    };
+    for (const Values v : {Values{4, 43, 3}, Values{9, 100, -1}, Values{-7, INT_MAX, 6},
+                           Values{INT_MIN, 11, INT_MAX}}) {
+        SCOPED_TRACE(v.pickCount);
+        DrawSession saved;
+        saved.PickCount = v.pickCount;
+        saved.RandomBound = v.randomBound;
+        SaveSettings(m_path, saved, v.itemIndex);
+
+        DrawSession loaded;
+        m_assignments.clear();
+        LoadSettings(m_path, loaded, recordingGroup(loaded));
+        EXPECT_EQ(loaded.PickCount, v.pickCount);
+        EXPECT_EQ(loaded.RandomBound, v.randomBound);
+        ASSERT_EQ(m_assignments.size(), 1u);
+        EXPECT_EQ(m_assignments[0].index, v.itemIndex);
+    }
+}
+
+TEST_F(SettingsFile, SavingAHandEditedFileChangesOnlyItsValues) {
+    put("; my settings\n[options]\nPick=0x7\nrandom = $32\n\n[Window]\nLeft=10\n");
+    DrawSession session;
+    LoadSettings(m_path, session, recordingGroup(session));
+    SaveSettings(m_path, session, 4);
+    EXPECT_EQ(content(),
+              "; my settings\r\n[options]\r\nPick=7\r\nrandom=50\r\nSelection=4\r\n\r\n"
+              "[Window]\r\nLeft=10\r\n");
+}
+
+TEST_F(SettingsFile, TheFirstFailingWriteEndsTheSave) {
+    const QByteArray old = "[Options]\r\nPick=6\r\nRandom=50\r\nSelection=5\r\n; note\r\n";
+    put(old);
+    // Under a file size limit of the file's own size, "Pick=10" no longer fits but
+    // "Random=5" would: a save that went on after the failure would change the file.
+    DrawSession session;
+    session.PickCount = 10;
+    session.RandomBound = 5;
+
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limit = saved;
+    limit.rlim_cur = static_cast<rlim_t>(old.size());
+    auto* previous = ::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::string error;
+    try {
+        SaveSettings(m_path, session, 5);
+    } catch (const Error& e) {
+        error = e.what();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(error, "Unable to write to " + m_path.toStdString());
+    EXPECT_EQ(content(), old.toStdString());
+}
+
+}  // namespace
+}  // namespace zellupo
