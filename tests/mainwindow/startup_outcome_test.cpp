@@ -1,0 +1,168 @@
+// How the main window opens from whatever settings file it finds, and what it leaves
+// behind at the end.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <optional>
+
+#include "app/window_set.h"
+#include "draws/draws_form.h"
+#include "mainwindow/main_form.h"
+#include "platform/guard.h"
+#include "support/error_recorder.h"
+
+namespace zellupo {
+namespace {
+
+struct Outcome {
+    const char* file;  // nullptr: no settings file
+    int item;
+    int pickCount;
+    int spin;
+    int randomBound;
+    int visibleSlots;
+    const char* caption;
+};
+
+void PrintTo(const Outcome& o, std::ostream* out) { *out << (o.file ? o.file : "(no file)"); }
+
+class StartupOutcome : public ::testing::TestWithParam<Outcome> {};
+
+TEST_P(StartupOutcome, OpensAsTheFileSays) {
+    const Outcome& o = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Zellupo.ini");
+    if (o.file) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(o.file);
+    }
+    testing::ErrorRecorder errors;
+    DrawSession session;
+    {
+        WindowSet windows(session, {path, LocaleSettings{}});
+        TForm1& form = windows.Form1();
+        EXPECT_EQ(form.RadioGroup2->ItemIndex(), o.item);
+        EXPECT_EQ(session.PickCount, o.pickCount);
+        EXPECT_EQ(form.SpinEdit1->Value(), o.spin);
+        EXPECT_EQ(session.RandomBound, o.randomBound);
+        for (int k = 1; k <= 7; ++k) EXPECT_EQ(form.slotVisible(k), k <= o.visibleSlots) << k;
+        EXPECT_EQ(form.Label2->text().toStdString(), o.caption);
+        EXPECT_TRUE(errors.boxes().empty());
+    }
+    EXPECT_TRUE(errors.boxes().empty());
+}
+
+constexpr const char* kDesign = "6 Numbers Drawn From 1 - 49 inclusive";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StartupOutcome,
+    ::testing::Values(
+        Outcome{nullptr, 5, 6, 49, 50, 6, kDesign},
+        Outcome{"[Options]\r\n", 5, 0, 10, 11, 6, "0 Numbers Drawn From 1 - 10 inclusive"},
+        Outcome{"[Options]\nPick=6\nRandom=50\nSelection=9\n", 6, 7, 49, 50, 7,
+                "7 Numbers Drawn From 1 - 49 inclusive"},
+        Outcome{"[Options]\nPick=4\nRandom=50\nSelection=-3\n", -1, 4, 49, 50, 6, kDesign},
+        Outcome{"[Options]\nPick=6\nRandom=50\nSelection=5\n", 5, 6, 49, 50, 6, kDesign},
+        Outcome{"[Options]\nPick=6\nRandom=50\nSelection=4\n", 4, 5, 49, 50, 5,
+                "5 Numbers Drawn From 1 - 49 inclusive"},
+        Outcome{"[Options]\nPick=6\nRandom=500\nSelection=5\n", 5, 6, 99, 100, 6,
+                "6 Numbers Drawn From 1 - 99 inclusive"},
+        // The group's handler names 499 first; the spin box then puts it right.
+        Outcome{"[Options]\nPick=6\nRandom=500\nSelection=2\n", 2, 3, 99, 100, 3,
+                "3 Numbers Drawn From 1 - 99 inclusive"},
+        Outcome{"[Options]\nPick=6\nRandom=5\nSelection=5\n", 5, 6, 10, 11, 6,
+                "6 Numbers Drawn From 1 - 10 inclusive"},
+        Outcome{"[Options]\nPick=3\nRandom=50\nSelection=5\n", 5, 3, 49, 50, 6, kDesign},
+        Outcome{"[Options]\nPick=3\nRandom=40\nSelection=5\n", 5, 3, 39, 40, 6,
+                "3 Numbers Drawn From 1 - 39 inclusive"},
+        Outcome{"[Options]\nPick=3\nRandom=50\nSelection=4\n", 4, 5, 49, 50, 5,
+                "5 Numbers Drawn From 1 - 49 inclusive"},
+        Outcome{"[Options]\nPick=9\nRandom=50\nSelection=5\n", 5, 9, 49, 50, 6, kDesign},
+        // The one value whose highest number does not exist counts as missing.
+        Outcome{"[Options]\nPick=6\nRandom=-2147483648\nSelection=5\n", 5, 6, 10, 11, 6,
+                "6 Numbers Drawn From 1 - 10 inclusive"},
+        Outcome{"[Options]\r\nPick=0x7\r\nRandom=$32\r\nSelection=+4\r\n", 4, 5, 49, 50, 5,
+                "5 Numbers Drawn From 1 - 49 inclusive"},
+        Outcome{"[options]\n  PICK = 2 \n; Random=20\nrandom=\"31\"\nSelection=1\n", 1, 2, 30,
+                31, 2, "2 Numbers Drawn From 1 - 30 inclusive"}));
+
+class SettingsAtExit : public ::testing::Test {
+protected:
+    QByteArray fileBytes() const {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QTemporaryDir dir;
+    QString path = dir.filePath("Zellupo.ini");
+    DrawSession session;
+};
+
+TEST_F(SettingsAtExit, FirstRunWritesTheSelectionAndTheNextRunRestoresIt) {
+    {
+        WindowSet windows(session, {path, LocaleSettings{}});
+    }
+    EXPECT_EQ(fileBytes(), "[Options]\r\nPick=6\r\nRandom=50\r\nSelection=5\r\n");
+    {
+        WindowSet windows(session, {path, LocaleSettings{}});
+        TForm1& form = windows.Form1();
+        form.show();
+        QTest::mouseClick(form.RadioGroup2->button(3), Qt::LeftButton);
+        for (int i = 0; i < 7; ++i) {
+            QTest::mouseClick(form.SpinEdit1->downButton(), Qt::LeftButton);
+        }
+    }
+    EXPECT_EQ(fileBytes(), "[Options]\r\nPick=4\r\nRandom=43\r\nSelection=3\r\n");
+    DrawSession next;
+    WindowSet windows(next, {path, LocaleSettings{}});
+    EXPECT_EQ(windows.Form1().RadioGroup2->ItemIndex(), 3);
+    EXPECT_EQ(windows.Form1().SpinEdit1->Value(), 42);
+    EXPECT_EQ(windows.Form1().Label2->text(), "4 Numbers Drawn From 1 - 42 inclusive");
+    EXPECT_EQ(next.PickCount, 4);
+}
+
+TEST_F(SettingsAtExit, HandEditedValuesGoBackAsTheyStandAndOtherLinesSurvive) {
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("; my numbers\n[Options]\nPick=0x7\nSelection=5\nNote=keep me\n[Other]\nA=1\n");
+    }
+    {
+        WindowSet windows(session, {path, LocaleSettings{}});
+    }
+    EXPECT_EQ(fileBytes(),
+              "; my numbers\r\n[Options]\r\nPick=7\r\nSelection=5\r\nNote=keep me\r\n"
+              "Random=11\r\n[Other]\r\nA=1\r\n");
+}
+
+TEST_F(SettingsAtExit, AnUnwritableFileShowsTheErrorAndTheProgramStillEnds) {
+    testing::ErrorRecorder errors;
+    // Not even root can create a folder here.
+    const QString unwritable = QStringLiteral("/proc/zellupo-settings/Zellupo.ini");
+    {
+        WindowSet windows(session, {unwritable, LocaleSettings{}});
+        EXPECT_TRUE(errors.boxes().empty());
+    }
+    ASSERT_EQ(errors.boxes().size(), 1u);
+    EXPECT_EQ(errors.boxes()[0].caption, "Zellupo");
+    EXPECT_EQ(errors.boxes()[0].text, "Unable to write to " + unwritable.toStdString() + ".");
+}
+
+TEST_F(SettingsAtExit, ClosingTheMainWindowDuringACycleStillWritesTheSettings) {
+    {
+        WindowSet windows(session, {path, LocaleSettings{}});
+        TForm1& form = windows.Form1();
+        form.show();
+        QTest::mouseClick(form.RadioGroup2->button(1), Qt::LeftButton);
+        QTest::mouseClick(form.Button3, Qt::LeftButton);
+        form.close();
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(windows.Form3().Log().count(), 5);  // no draw was made
+    }
+    EXPECT_EQ(fileBytes(), "[Options]\r\nPick=2\r\nRandom=50\r\nSelection=1\r\n");
+}
+
+}  // namespace
+}  // namespace zellupo
