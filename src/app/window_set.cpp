@@ -25,6 +25,7 @@ WindowSet::WindowSet(DrawSession& session) {
     m_form4 = std::make_unique<Tform4>(session);
     runGuarded([this] { m_form4->FormCreate(); });
 
+    m_aboutBox->setReadMeWindow(m_form2.get());
     m_form1->setWindows({.aboutBox = m_aboutBox.get(), .favourites = m_form4.get()});
     QObject::connect(m_form1.get(), &QDialog::finished, qApp, &QCoreApplication::quit);
 }
