@@ -9,9 +9,7 @@ namespace {
 
 class EmptyWindow : public QWidget {
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-    }
+    void paintEvent(QPaintEvent*) override { QTimer::singleShot(0, qApp, &QCoreApplication::quit); }
 };
 
 }  // namespace

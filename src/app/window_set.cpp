@@ -16,8 +16,8 @@ StartupOptions systemStartupOptions() {
 }
 
 WindowSet::WindowSet(DrawSession& session, const StartupOptions& options) {
-    m_form1 = std::make_unique<TForm1>(
-        session, TForm1::Startup{options.settingsPath, options.locale, "User"});
+    m_form1 =
+        std::make_unique<TForm1>(session, TForm1::Startup{options.settingsPath, options.locale});
     runGuarded([this] { m_form1->FormCreate(); });
     m_aboutBox = std::make_unique<TAboutBox>();
     m_form2 = std::make_unique<TForm2>();
@@ -25,6 +25,7 @@ WindowSet::WindowSet(DrawSession& session, const StartupOptions& options) {
     m_form4 = std::make_unique<Tform4>(session);
     runGuarded([this] { m_form4->FormCreate(); });
 
+    m_aboutBox->setReadMeWindow(m_form2.get());
     m_form1->setWindows(
         {.aboutBox = m_aboutBox.get(), .favourites = m_form4.get(), .drawsData = m_form3.get()});
     m_form3->setMainWindowControls(m_form1->Label6, m_form1->Button4);

@@ -32,8 +32,10 @@ QPushButton* makeButton(QWidget* parent, const char* caption, const QRect& geome
 
 }  // namespace
 
-TForm1::TForm1(DrawSession& session, Startup startup)
+TForm1::TForm1(DrawSession& session, Startup startup, const Registry& registry,
+               const SystemQueries& queries)
     : Form(QStringLiteral("Zellupo"), kClientWidth, kClientHeight, Border::Single),
+      SysInfo1(registry, queries),
       m_session(session),
       m_startup(std::move(startup)) {
     buildControls();
@@ -134,7 +136,7 @@ void TForm1::FormCreate() {
     Label7->setCaption(qs("Started at " + longTimeText(m_startup.locale, QTime::currentTime())));
     m_session.DrawNumber = 0;
     m_session.TotalDraws = 0;
-    Label5->setCaption(qs(m_startup.owner));
+    Label5->setCaption(qs(SysInfo1.Owner()));
     LoadSettings(m_startup.settingsPath, m_session,
                  {[this] { return RadioGroup2->ItemIndex(); },
                   [this](std::int32_t index) { RadioGroup2->setItemIndex(index); }});

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <array>
 
+#include "about/sysinfo.h"
 #include "engine/draw_session.h"
 #include "platform/digits.h"
 #include "platform/form.h"
@@ -33,10 +34,12 @@ public:
     struct Startup {
         QString settingsPath;   // the settings file read at creation, written at the end
         LocaleSettings locale;  // for the "Started at " time and the log's totals
-        std::string owner;      // the registered owner shown under "Registered To :"
     };
 
-    TForm1(DrawSession& session, Startup startup);
+    // Its SysInfo1 gathers the facts of the machine (the registered owner among them)
+    // from `registry` and `queries` while the window is made.
+    TForm1(DrawSession& session, Startup startup, const Registry& registry = linuxRegistry(),
+           const SystemQueries& queries = linuxSystemQueries());
 
     // The windows the buttons show; the window set hands them over once it has made them.
     struct Windows {
@@ -88,6 +91,7 @@ public:
     // Slot k is display Digits[k - 1] inside frame Bevels[k - 1] (Bevel2 .. Bevel8).
     std::array<Digits*, kMaxPicks> Displays{};
     std::array<QFrame*, kMaxPicks> SlotFrames{};
+    TSysInfo SysInfo1;  // the facts of this machine, gathered as the window is made
 
     [[nodiscard]] Digits* DigitsN(int k) const { return Displays.at(k - 1); }
     [[nodiscard]] bool slotVisible(int k) const;

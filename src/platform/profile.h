@@ -56,7 +56,7 @@ inline constexpr std::size_t kProfileTextLimit = 1023;
                                            std::string_view key, std::string_view value);
 
 class Profile {
-  public:
+public:
     // Remembers the file's full path (relative names are taken from the current folder
     // now) and touches nothing on disk.
     explicit Profile(const std::string& fileName);
@@ -81,7 +81,7 @@ class Profile {
     // Writes the number's decimal text.
     void writeInteger(std::string_view section, std::string_view key, std::int32_t value) const;
 
-  private:
+private:
     std::string m_fullPath;
 };
 

@@ -96,7 +96,6 @@ bool writeExpectations(const QString& folder, const DrawLog& log) {
 int main(int argc, char* argv[]) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Zellupo"));
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() != 3 || (arguments[1] != QLatin1String("--expect") &&
                                   arguments[1] != QLatin1String("--lose-printer"))) {

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "about/fake_system.h"
 #include "draws/draws_form.h"
 #include "engine/draw.h"
 #include "platform/guard.h"
@@ -16,12 +17,21 @@
 namespace zellupo {
 namespace {
 
+// A registry whose registered owner is `owner`.
+const Registry& registryOf(const char* owner) {
+    static testing::FakeRegistry registry;
+    registry.setText(RootKey::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion",
+                     "RegisteredOwner", owner);
+    return registry;
+}
+
 // The main window as the program makes it, with the Draws Data window beside it and
 // stand-ins for the About and favourites windows.
 class MainFormTest : public ::testing::Test {
 protected:
     MainFormTest()
-        : form(session, {dir.filePath("Zellupo.ini"), LocaleSettings{}, "Ada Tester"}),
+        : form(session, {dir.filePath("Zellupo.ini"), LocaleSettings{}}, registryOf("Ada Tester"),
+               linuxSystemQueries()),
           drawsData(session),
           aboutBox(QStringLiteral("About"), 10, 10, Border::ToolWindow),
           favourites(QStringLiteral("Favourites"), 10, 10, Border::ToolWindow) {

@@ -31,7 +31,7 @@ std::ostream& operator<<(std::ostream& out, const Assignment& a) {
 }
 
 class SettingsFile : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_TRUE(m_folder.isValid());
         m_path = m_folder.filePath(QStringLiteral("Zellupo.ini"));

@@ -26,7 +26,9 @@ struct Outcome {
     const char* caption;
 };
 
-void PrintTo(const Outcome& o, std::ostream* out) { *out << (o.file ? o.file : "(no file)"); }
+void PrintTo(const Outcome& o, std::ostream* out) {
+    *out << (o.file ? o.file : "(no file)");
+}
 
 class StartupOutcome : public ::testing::TestWithParam<Outcome> {};
 
@@ -86,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "6 Numbers Drawn From 1 - 10 inclusive"},
         Outcome{"[Options]\r\nPick=0x7\r\nRandom=$32\r\nSelection=+4\r\n", 4, 5, 49, 50, 5,
                 "5 Numbers Drawn From 1 - 49 inclusive"},
-        Outcome{"[options]\n  PICK = 2 \n; Random=20\nrandom=\"31\"\nSelection=1\n", 1, 2, 30,
-                31, 2, "2 Numbers Drawn From 1 - 30 inclusive"}));
+        Outcome{"[options]\n  PICK = 2 \n; Random=20\nrandom=\"31\"\nSelection=1\n", 1, 2, 30, 31,
+                2, "2 Numbers Drawn From 1 - 30 inclusive"}));
 
 class SettingsAtExit : public ::testing::Test {
 protected:
@@ -101,9 +103,7 @@ protected:
 };
 
 TEST_F(SettingsAtExit, FirstRunWritesTheSelectionAndTheNextRunRestoresIt) {
-    {
-        WindowSet windows(session, {path, LocaleSettings{}});
-    }
+    { WindowSet windows(session, {path, LocaleSettings{}}); }
     EXPECT_EQ(fileBytes(), "[Options]\r\nPick=6\r\nRandom=50\r\nSelection=5\r\n");
     {
         WindowSet windows(session, {path, LocaleSettings{}});
@@ -129,9 +129,7 @@ TEST_F(SettingsAtExit, HandEditedValuesGoBackAsTheyStandAndOtherLinesSurvive) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("; my numbers\n[Options]\nPick=0x7\nSelection=5\nNote=keep me\n[Other]\nA=1\n");
     }
-    {
-        WindowSet windows(session, {path, LocaleSettings{}});
-    }
+    { WindowSet windows(session, {path, LocaleSettings{}}); }
     EXPECT_EQ(fileBytes(),
               "; my numbers\r\n[Options]\r\nPick=7\r\nSelection=5\r\nNote=keep me\r\n"
               "Random=11\r\n[Other]\r\nA=1\r\n");

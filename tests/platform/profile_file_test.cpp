@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class ProfileFile : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "profile-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);

@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class UnwritableProfile : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_NE(::geteuid(), 0u) << "run this test as an unprivileged user";
         std::string pattern = (fs::temp_directory_path() / "profile-XXXXXX").string();

@@ -1,0 +1,46 @@
+#include "about/url_label.h"
+
+#include <QMouseEvent>
+
+#include "platform/guard.h"
+#include "platform/shell.h"
+
+namespace zellupo {
+
+QString trimBlanks(const QString& text) {
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first).unicode() <= 32) ++first;
+    while (last > first && text.at(last - 1).unicode() <= 32) --last;
+    return text.mid(first, last - first);
+}
+
+QString linkTarget(const QString& url, const QString& caption) {
+    const QString& target = trimBlanks(url).isEmpty() ? caption : url;
+    return trimBlanks(target).isEmpty() ? QString() : target;
+}
+
+TUrlLabel::TUrlLabel(QWidget* parent) : QLabel(parent) {
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TUrlLabel::Click() {
+    if (OnClick) OnClick();
+    const QString target = linkTarget(m_url, text());
+    if (!target.isEmpty()) Shell::open(target);
+}
+
+void TUrlLabel::mousePressEvent(QMouseEvent* event) {
+    m_pressed = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void TUrlLabel::mouseReleaseEvent(QMouseEvent* event) {
+    const bool clicked = m_pressed && event->button() == Qt::LeftButton &&
+                         rect().contains(event->position().toPoint());
+    m_pressed = false;
+    event->accept();
+    if (clicked) runGuarded([this] { Click(); });
+}
+
+}  // namespace zellupo

@@ -1,0 +1,88 @@
+#include "about/url_label.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "about/opened_targets.h"
+#include "engine/error.h"
+#include "support/error_recorder.h"
+
+namespace zellupo {
+namespace {
+
+class UrlLabelTest : public ::testing::Test {
+protected:
+    UrlLabelTest() {
+        window.resize(200, 40);
+        label = new TUrlLabel(&window);
+        label->setGeometry(10, 10, 150, 14);
+        window.show();
+    }
+
+    void click() { QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(5, 5)); }
+
+    testing::OpenedTargets opened;
+    QWidget window;
+    TUrlLabel* label = nullptr;
+};
+
+TEST_F(UrlLabelTest, OpensItsUrlUntrimmedElseItsCaption) {
+    const struct {
+        const char* url;
+        const char* caption;
+        QStringList expected;
+    } cases[] = {
+        {"http://www.example.org/", "Example", {"http://www.example.org/"}},
+        {"  http://www.example.org/ \t", "Example", {"  http://www.example.org/ \t"}},
+        {"   ", "www.example.org", {"www.example.org"}},
+        {"", " www.example.org ", {" www.example.org "}},
+        {"\x01\x1f \n", "www.example.org", {"www.example.org"}},
+        {"", "", {}},
+        {"  ", " \t ", {}},
+    };
+    for (const auto& c : cases) {
+        label->setURL(QString::fromUtf8(c.url));
+        label->setText(QString::fromUtf8(c.caption));
+        click();
+        EXPECT_EQ(opened.take(), c.expected) << '"' << c.url << "\" / \"" << c.caption << '"';
+    }
+    EXPECT_EQ(label->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(label->property("URL").toString(), "  ");
+}
+
+TEST_F(UrlLabelTest, OnClickRunsBeforeTheOpenAndAnErrorInItStopsTheClick) {
+    label->setURL(QStringLiteral("http://www.example.org/"));
+    QStringList events;
+    label->OnClick = [&] {
+        events << QStringLiteral("OnClick, opened: %1").arg(opened.targets().size());
+    };
+    click();
+    EXPECT_EQ(events, QStringList{"OnClick, opened: 0"});
+    EXPECT_EQ(opened.targets(), QStringList{"http://www.example.org/"});
+
+    label->setURL(QString());
+    events.clear();
+    click();  // nothing to open, but the handler still runs
+    EXPECT_EQ(events, QStringList{"OnClick, opened: 1"});
+
+    testing::ErrorRecorder errors;
+    label->setURL(QStringLiteral("http://www.example.org/other"));
+    label->OnClick = [] { throw Error("Range check error"); };
+    click();
+    EXPECT_EQ(errors.texts(), std::vector<std::string>{"Range check error."});
+    EXPECT_EQ(opened.targets().size(), 1);
+}
+
+TEST_F(UrlLabelTest, OnlyALeftClickThatEndsOnTheLabelOpens) {
+    label->setURL(QStringLiteral("http://www.example.org/"));
+    QTest::mousePress(label, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(5, 60));
+    QTest::mouseClick(label, Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(opened.targets().isEmpty());
+    click();
+    EXPECT_EQ(opened.targets().size(), 1);
+}
+
+}  // namespace
+}  // namespace zellupo
