@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
 
 namespace zellupo {
 namespace {
@@ -24,6 +25,9 @@ void showErrorBox(const std::string& message) {
         recorder()(caption.toStdString(), text);
         return;
     }
+    // The message also goes to the standard error stream, for whoever runs the program
+    // from a terminal or a script.
+    std::fprintf(stderr, "%s: %s\n", caption.toLocal8Bit().constData(), text.c_str());
     QMessageBox box(QMessageBox::Critical, caption, QString::fromStdString(text), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();

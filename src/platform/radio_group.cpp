@@ -34,6 +34,10 @@ void RadioGroup::showSelection() {
     for (int i = 0; i < static_cast<int>(m_buttons.size()); ++i) {
         QRadioButton* button = m_buttons[i];
         const bool selected = i == m_itemIndex;
+        // Tab enters the group at its selected item (the first when none is); the arrow
+        // keys move between the items.
+        const bool tabStop = selected || (m_itemIndex < 0 && i == 0);
+        button->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
         if (button->isChecked() == selected) continue;
         // Auto-exclusive buttons cannot be unchecked directly; "no item" needs that.
         button->setAutoExclusive(false);

@@ -64,11 +64,22 @@ class Desktop:
                                env=self.env)
         self.processes.append(bus)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
-        wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.wm_log = os.path.join(self.runtime, "openbox.log")
+        with open(self.wm_log, "wb") as log:
+            wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                  stdout=log, stderr=subprocess.STDOUT)
         self.processes.append(wm)
-        wait_for(lambda: self.run_quiet(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"])
-                 .find("window id") >= 0, what="the window manager")
+
+        def managed():
+            if wm.poll() is not None:
+                with open(self.wm_log, errors="replace") as log:
+                    raise RuntimeError(f"openbox ended ({wm.returncode}): {log.read()}")
+            return "window id" in self.run_quiet(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"])
+        try:
+            wait_for(managed, 30.0, "the window manager")
+        except BaseException:
+            self.close()
+            raise
 
     def run_quiet(self, command):
         return subprocess.run(command, env=self.env, capture_output=True, text=True).stdout
@@ -121,7 +132,7 @@ class Zellupo:
     """The built program, copied into a folder of its own so that its settings file is
     the test's; HOME points there too, so nothing of the user's is read or written."""
 
-    def __init__(self, desktop, executable, folder, settings=None):
+    def __init__(self, desktop, executable, folder, settings=None, as_nobody=False):
         self.desktop = desktop
         self.folder = folder
         self.program = os.path.join(folder, "zellupo")
@@ -131,7 +142,17 @@ class Zellupo:
             with open(self.settings_path, "wb") as file:
                 file.write(settings)
         env = dict(desktop.env, HOME=folder)
-        self.process = subprocess.Popen([self.program], cwd=folder, env=env,
+        command = [self.program]
+        if as_nobody:
+            # Root ignores permission bits; an unprivileged user does not.
+            runtime = tempfile.mkdtemp(prefix="zellupo-e2e-nobody-")
+            shutil.chown(runtime, "nobody", "nogroup")
+            os.chmod(runtime, 0o700)
+            env["XDG_RUNTIME_DIR"] = runtime
+            env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+            command = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                       *command]
+        self.process = subprocess.Popen(command, cwd=folder, env=env,
                                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         self.main = desktop.wait_window("Zellupo")
 

@@ -310,3 +310,35 @@ TEST_F(MainFormTest, ARealCycleEndsOnItsOwnWithOneDraw) {
 
 }  // namespace
 }  // namespace zellupo
+
+namespace zellupo {
+namespace {
+
+TEST_F(MainFormTest, TabVisitsTheControlsInTheirOrder) {
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.Button3->setFocus();
+    std::vector<QWidget*> visited{QApplication::focusWidget()};
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.push_back(QApplication::focusWidget());
+    }
+    const std::vector<QWidget*> expected{form.Button3,
+                                         form.RadioGroup2->button(5),
+                                         form.SpinEdit1->editor(),
+                                         form.Button5,
+                                         form.Button1,
+                                         form.Button2,
+                                         form.Button3};
+    EXPECT_EQ(visited, expected);
+
+    // In the group the arrow keys choose the item.
+    form.RadioGroup2->button(5)->setFocus();
+    QTest::keyClick(form.RadioGroup2->button(5), Qt::Key_Up);
+    EXPECT_EQ(form.RadioGroup2->ItemIndex(), 4);
+    EXPECT_EQ(session.PickCount, 5);
+    EXPECT_EQ(form.Label2->text(), "5 Numbers Drawn From 1 - 49 inclusive");
+}
+
+}  // namespace
+}  // namespace zellupo
