@@ -57,16 +57,14 @@ TForm3::TForm3(DrawSession& session)
     windowFont.setPointSizeF(kWindowPointSize);
     setFont(windowFont);
 
-    Label1 = new QLabel(
+    Label1 = new Label(
+        this,
         QStringLiteral("On this page you are able to view previous draw data (this session only) "
                        "and print or save it out for later use. You can also clear the contents "
                        "of this box to start a fresh list. Its all very simple. Just click Exit "
                        "when your done."),
-        this);
-    Label1->setGeometry(0, 0, kClientWidth, 69);
+        {0, 0, kClientWidth, 69}, Label::Sizing::WrappedInBox);
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label1->setWordWrap(true);
-    fitFont(Label1, [this] { return Label1->heightForWidth(Label1->width()) <= Label1->height(); });
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setGeometry(0, 72, kClientWidth, 233);

@@ -12,6 +12,7 @@
 #include "draws/draw_log.h"
 #include "engine/draw_session.h"
 #include "platform/form.h"
+#include "platform/label.h"
 #include "platform/save_dialog.h"
 #include "platform/text_printer.h"
 
@@ -37,7 +38,7 @@ public:
     void Button4Click();  // Clear
     void Button3Click();  // Exit
 
-    QLabel* Label1 = nullptr;
+    Label* Label1 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QFrame* Panel1 = nullptr;
     QPushButton* Button1 = nullptr;  // Print

@@ -19,11 +19,16 @@ public:
 
     void setCaption(const QString& caption);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void fit();
+    void fitWrapped();
 
     QRect m_design;
     Sizing m_sizing;
+    bool m_fitPending = false;  // a wrapped label is laid out when it is first shown
 };
 
 }  // namespace zellupo

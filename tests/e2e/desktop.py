@@ -5,6 +5,7 @@ itself, started from a folder of its own and driven with xdotool as a user would
 Everything waits for a condition with a bound instead of sleeping a fixed time, and every
 process started here is stopped again by its id."""
 import os
+import random
 import shutil
 import signal
 import subprocess
@@ -39,26 +40,59 @@ def stop(process, timeout=5.0):
         process.wait()
 
 
+def owns_lock(number, pid):
+    """Whether the display's lock file names this server, not another one."""
+    try:
+        with open(f"/tmp/.X{number}-lock") as lock:
+            return int(lock.read().strip()) == pid
+    except (OSError, ValueError):
+        return False
+
+
+def start_xvfb():
+    """Starts Xvfb (no TCP, no reset after the last client) on a free display and returns
+    the process and the display's name once a client can reach it. Each candidate display
+    is tried in turn: a server started on a display that is taken ends at once (its lock
+    file names a live server), and the next one is tried. (Letting Xvfb choose with
+    -displayfd proved unreliable when two start at the same moment.)"""
+    for number in range(random.randrange(20, 80), 100):
+        display = f":{number}"
+        xvfb = subprocess.Popen(["Xvfb", display, "-noreset", "-nolisten", "tcp",
+                                 "-screen", "0", "1024x768x24"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        def ready():
+            if xvfb.poll() is not None:
+                return "taken"
+            reached = subprocess.run(["xdpyinfo", "-display", display],
+                                     stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL).returncode == 0
+            return "ready" if reached else None
+        try:
+            state = wait_for(ready, 10.0, f"display {display}")
+        except TimedOut:
+            state = "timed out"
+        if state == "ready" and xvfb.poll() is None and owns_lock(number, xvfb.pid):
+            return xvfb, display
+        stop(xvfb)
+    raise RuntimeError("Xvfb did not start on any display")
+
+
 class Desktop:
     def __init__(self):
         self.processes = []
-        read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-noreset", "-nolisten",
-                                 "tcp", "-screen", "0", "1024x768x24"],
-                                pass_fds=(write_end,), stderr=subprocess.DEVNULL)
-        self.processes.append(xvfb)
-        os.close(write_end)
-        number = os.read(read_end, 32).decode().strip()
-        os.close(read_end)
-        if not number:
-            self.close()
-            raise RuntimeError("Xvfb did not start")
         self.runtime = tempfile.mkdtemp(prefix="zellupo-e2e-run-")
         os.chmod(self.runtime, 0o700)
         self.env = {k: v for k, v in os.environ.items()
                     if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "SESSION_MANAGER")}
-        self.env.update(DISPLAY=":" + number, XDG_RUNTIME_DIR=self.runtime, LANG="C.UTF-8",
-                        LC_ALL="C.UTF-8", QT_QPA_PLATFORM="xcb")
+        self.env.update(XDG_RUNTIME_DIR=self.runtime, LANG="C.UTF-8", LC_ALL="C.UTF-8",
+                        QT_QPA_PLATFORM="xcb")
+        try:
+            xvfb, self.env["DISPLAY"] = start_xvfb()
+        except BaseException:
+            self.close()
+            raise
+        self.processes.append(xvfb)
         bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
                                env=self.env)
@@ -73,7 +107,7 @@ class Desktop:
         def managed():
             if wm.poll() is not None:
                 with open(self.wm_log, errors="replace") as log:
-                    raise RuntimeError(f"openbox ended ({wm.returncode}): {log.read()}")
+                    raise RuntimeError(f"openbox ended ({wm.returncode}) on {self.env['DISPLAY']}: {log.read()}")
             return "window id" in self.run_quiet(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"])
         try:
             wait_for(managed, 30.0, "the window manager")
