@@ -23,7 +23,8 @@ build: deps configure
 
 run: deps
 	@bash scripts/check-display.sh
-	@$(MAKE) --no-print-directory build
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) > /dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target zellupo
 	@./$(BUILD)/zellupo
 
 test: deps-test configure
