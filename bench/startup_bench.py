@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Zellupo's start-up, peak memory and idle CPU, measured against the smallest Qt Widgets
-program (one empty window of the main window's size that quits after its first paint).
+program (one empty window of the main window's size that quits after its first paint), and
+against the same window with one line of text, which pays what every program that draws
+text pays for its fonts.
 
 Both start alternately under one Xvfb (started with -noreset, so that it does not reset
 after every client) with a private session bus. Prints the median ratios of whole-process
@@ -92,23 +94,27 @@ def main():
     env["DBUS_SESSION_BUS_ADDRESS"] = address
     workdir = tempfile.mkdtemp(prefix="zellupo-bench-")
     try:
-        empty = [os.path.join(BUILD, "bench", "startup_empty")]
-        zellupo = [os.path.join(BUILD, "bench", "startup_zellupo")]
-        one_run(empty, env, workdir)  # warm the caches once for both
-        one_run(zellupo, env, workdir)
-        times = {"empty": [], "zellupo": []}
-        memory = {"empty": [], "zellupo": []}
+        programs = {name: [os.path.join(BUILD, "bench", "startup_" + name)]
+                    for name in ("empty", "text", "zellupo")}
+        for command in programs.values():
+            one_run(command, env, workdir)  # warm the caches once for each
+        times = {name: [] for name in programs}
+        memory = {name: [] for name in programs}
         for _ in range(RUNS):
-            for name, command in (("empty", empty), ("zellupo", zellupo)):
+            for name, command in programs.items():
                 elapsed, peak = one_run(command, env, workdir)
                 times[name].append(elapsed)
                 memory[name].append(peak)
-        t_empty, t_zellupo = (statistics.median(times[n]) for n in ("empty", "zellupo"))
-        m_empty, m_zellupo = (statistics.median(memory[n]) for n in ("empty", "zellupo"))
-        print(f"start-up   empty {t_empty * 1000:7.1f} ms   zellupo {t_zellupo * 1000:7.1f} ms"
-              f"   ratio {t_zellupo / t_empty:.2f}   (budget 1.25)")
-        print(f"peak RSS   empty {m_empty / 1024:7.1f} MiB  zellupo {m_zellupo / 1024:7.1f} MiB"
-              f"  ratio {m_zellupo / m_empty:.2f}   (budget 1.15)")
+        t = {name: statistics.median(values) for name, values in times.items()}
+        m = {name: statistics.median(values) for name, values in memory.items()}
+        print(f"start-up   empty {t['empty'] * 1000:6.1f} ms   text {t['text'] * 1000:6.1f} ms"
+              f"   zellupo {t['zellupo'] * 1000:6.1f} ms")
+        print(f"           ratio to empty {t['zellupo'] / t['empty']:.2f} (budget 1.25)"
+              f"   to text {t['zellupo'] / t['text']:.2f}")
+        print(f"peak RSS   empty {m['empty'] / 1024:6.1f} MiB  text {m['text'] / 1024:6.1f} MiB"
+              f"  zellupo {m['zellupo'] / 1024:6.1f} MiB")
+        print(f"           ratio to empty {m['zellupo'] / m['empty']:.2f} (budget 1.15)"
+              f"   to text {m['zellupo'] / m['text']:.2f}")
         before, after = idle_cpu(env, workdir)
         print(f"idle CPU   before the first draw {before:.3f} s in {IDLE_SECONDS:.0f} s"
               f" = {100 * before / IDLE_SECONDS:.2f} % of a core   (budget 0.30 %)")

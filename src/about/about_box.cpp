@@ -17,13 +17,6 @@ constexpr int kCaptionGap = 4;
 constexpr int kFactCaptionRight = 93;
 constexpr int kFactValueLeft = 96;
 
-QFont sansFont(int pointSize) {
-    QFont font = QApplication::font();
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(pointSize);
-    return font;
-}
-
 // A panel framed by a lowered outer and a raised inner bevel.
 QFrame* makePanel(QWidget* parent, int left, int top, int width, int height) {
     auto* panel = new QFrame(parent);
@@ -73,10 +66,8 @@ void showFact(QLabel* label, const std::string& fact) {
 TAboutBox::TAboutBox(const Registry& registry, const SystemQueries& queries)
     : Form(QStringLiteral("About Zellupo"), 229, 259, Border::ToolWindow),
       SysInfo1(registry, queries) {
-    setFont(sansFont(8));
 
     Panel1 = makePanel(this, 8, 4, 213, 105);
-    Panel1->setFont(sansFont(8));
     QPalette black = Panel1->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     Panel1->setPalette(black);

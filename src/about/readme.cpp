@@ -38,10 +38,6 @@ QStringList readMeNote() {
 TForm2::TForm2()
     : Form(QStringLiteral("Additional Stuff I Want You To Read"), 304, 364, Border::ToolWindow) {
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    QFont font = QApplication::font();
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(8);
-    setFont(font);
     QPalette black = palette();
     black.setColor(QPalette::WindowText, Qt::black);
     black.setColor(QPalette::Text, Qt::black);

@@ -74,13 +74,6 @@ TForm3::TForm3(DrawSession& session)
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setFocusPolicy(Qt::ClickFocus);
     Memo1->document()->setDocumentMargin(kMemoMargin);
-    Memo1->ensurePolished();
-    const int textWidth = Memo1->width() - 2 * Memo1->frameWidth() - 2 * kMemoMargin -
-                          Memo1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
-                                                      Memo1->verticalScrollBar());
-    fitFont(Memo1, [this, textWidth] {
-        return Memo1->fontMetrics().horizontalAdvance(QLatin1String(kWidestResultLine)) < textWidth;
-    });
 
     Panel1 = new QFrame(this);
     Panel1->setGeometry(0, height() - kPanelHeight, kClientWidth, kPanelHeight);
@@ -146,6 +139,23 @@ void TForm3::Button4Click() {
 
 void TForm3::Button3Click() {
     Close();
+}
+
+// The memo's font is fitted when the window is first shown: measuring text in several
+// sizes is too dear to pay at start-up for a window that may never open.
+void TForm3::showEvent(QShowEvent* event) {
+    if (!m_memoFontFitted) {
+        m_memoFontFitted = true;
+        Memo1->ensurePolished();
+        const int textWidth = Memo1->width() - 2 * Memo1->frameWidth() - 2 * kMemoMargin -
+                              Memo1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                          Memo1->verticalScrollBar());
+        fitFont(Memo1, [this, textWidth] {
+            return Memo1->fontMetrics().horizontalAdvance(QLatin1String(kWidestResultLine)) <
+                   textWidth;
+        });
+    }
+    Form::showEvent(event);
 }
 
 void TForm3::keyPressEvent(QKeyEvent* event) {

@@ -50,12 +50,14 @@ public:
 protected:
     // Return and Enter press the button that has the focus; there is no default button.
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void showLog();
 
     DrawSession& m_session;
     DrawLog m_log;
+    bool m_memoFontFitted = false;
     TextPrinter m_printer;
     QLabel* m_mainDrawCaption = nullptr;
     QPushButton* m_mainViewButton = nullptr;

@@ -166,10 +166,16 @@ void Profile::writeText(std::string_view section, std::string_view key,
         throw failure;
     }
 
-    if (!replaceFile(target, withProfileValue(content, section, key, value),
-                     exists ? &status : nullptr)) {
-        throw failure;
+    const std::string updated = withProfileValue(content, section, key, value);
+    if (exists && updated == content) {
+        // The file already says so: it stays untouched, saving a needless rewrite and
+        // flush to disk. A folder where the write could not have been made still fails.
+        const std::size_t slash = target.rfind('/');
+        const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+        if (::access(folder.c_str(), W_OK | X_OK) != 0) throw failure;
+        return;
     }
+    if (!replaceFile(target, updated, exists ? &status : nullptr)) throw failure;
 }
 
 void Profile::writeInteger(std::string_view section, std::string_view key,

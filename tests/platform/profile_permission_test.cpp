@@ -77,6 +77,19 @@ TEST_F(UnwritableProfile, AReadOnlyFolderKeepsItsFileAndGetsNoNewOne) {
     EXPECT_EQ(entryCount(), 1u);
 }
 
+TEST_F(UnwritableProfile, AWriteThatChangesNothingStillFailsWhereItCouldNotBeMade) {
+    // Pick=4 is what the file already holds: no rewrite is needed, yet the save must
+    // report the read-only file or folder as a real rewrite would.
+    fs::permissions(m_path, fs::perms(0444));
+    EXPECT_EQ(errorOf([&] { Profile(m_path).writeInteger("Options", "Pick", 4); }),
+              "Unable to write to " + m_path);
+    fs::permissions(m_path, fs::perms(0644));
+    fs::permissions(m_folder, fs::perms(0555));
+    EXPECT_EQ(errorOf([&] { Profile(m_path).writeInteger("Options", "Pick", 4); }),
+              "Unable to write to " + m_path);
+    EXPECT_EQ(content(), kOld);
+}
+
 TEST_F(UnwritableProfile, AnUnreadableFileReadsAsDefaultsAndIsNotOverwritten) {
     fs::permissions(m_path, fs::perms(0200));
     const Profile profile(m_path);
