@@ -66,7 +66,6 @@ void showFact(QLabel* label, const std::string& fact) {
 TAboutBox::TAboutBox(const Registry& registry, const SystemQueries& queries)
     : Form(QStringLiteral("About Zellupo"), 229, 259, Border::ToolWindow),
       SysInfo1(registry, queries) {
-
     Panel1 = makePanel(this, 8, 4, 213, 105);
     QPalette black = Panel1->palette();
     black.setColor(QPalette::WindowText, Qt::black);

@@ -53,6 +53,7 @@ TForm2::TForm2()
     Memo1 = new QPlainTextEdit(this);
     Memo1->setGeometry(0, 0, 304, 331);
     Memo1->setReadOnly(true);
+    Memo1->setAccessibleName(QStringLiteral("Read me"));
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

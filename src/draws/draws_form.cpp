@@ -69,6 +69,7 @@ TForm3::TForm3(DrawSession& session)
     Memo1 = new QPlainTextEdit(this);
     Memo1->setGeometry(0, 72, kClientWidth, 233);
     Memo1->setReadOnly(true);
+    Memo1->setAccessibleName(QStringLiteral("Draws data"));
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -20,7 +20,7 @@ Tform4::Tform4(DrawSession& session)
                       Label::Sizing::ToText);
         auto* spin = new SpinEdit(this, 0, 99, 0, SpinEdit::DeleteKey::RemovesDigits);
         spin->setGeometry(32 + column * 84, 48 + row * 28, 37, 22);
-        spin->setAccessibleName(QStringLiteral("Favourite number %1").arg(k));
+        spin->setName(QStringLiteral("Favourite number %1").arg(k));
         spin->OnChange = [this, k] { SpinEditChange(k); };
         SpinEdits[k - 1] = spin;
     }

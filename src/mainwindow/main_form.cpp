@@ -94,7 +94,7 @@ void TForm1::buildControls() {
     Label8 = new Label(Panel2, QStringLiteral("1 -"), {260, 224, 0, 0}, Sizing::ToText);
     SpinEdit1 = new SpinEdit(Panel2, 10, 99, 49);
     SpinEdit1->setGeometry(276, 220, 37, 22);
-    SpinEdit1->setAccessibleName(QStringLiteral("Highest number"));
+    SpinEdit1->setName(QStringLiteral("Highest number"));
 
     Button1 = makeButton(Panel1, "&About", {16, 8, 65, 25});
     Gauge1 = new Gauge(Panel1);

@@ -2,12 +2,15 @@
 
 #include <QFont>
 #include <QIcon>
+#include <QPixmap>
 
 namespace zellupo {
 
 void initialiseApplicationObject(QApplication& application) {
     QApplication::setApplicationName(QStringLiteral("Zellupo"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/zellupo/zellupo-48.png")));
+    // From a pixmap: an icon made from a file name would first look for icon engine
+    // plug-ins, which costs more at start-up than the whole icon.
+    QApplication::setWindowIcon(QIcon(QPixmap(QStringLiteral(":/zellupo/zellupo-48.png"))));
     QFont font = QApplication::font();
     font.setPointSize(8);
     QApplication::setFont(font);

@@ -53,6 +53,11 @@ SpinEdit::SpinEdit(QWidget* parent, int minValue, int maxValue, int value, Delet
     connect(m_down, &QToolButton::clicked, this, [this] { userStep(-1); });
 }
 
+void SpinEdit::setName(const QString& name) {
+    setAccessibleName(name);
+    m_edit->setAccessibleName(name);
+}
+
 int SpinEdit::Value() const {
     bool ok = false;
     const int value = m_edit->text().toInt(&ok, 10);

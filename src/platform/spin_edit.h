@@ -33,6 +33,9 @@ public:
     // Clamps to MinValue .. MaxValue and shows it; OnChange runs when the text changes.
     void setValue(int value);
 
+    // What a screen reader calls the box (and its editor, which holds the focus).
+    void setName(const QString& name);
+
     [[nodiscard]] QLineEdit* editor() const { return m_edit; }
     [[nodiscard]] QToolButton* upButton() const { return m_up; }
     [[nodiscard]] QToolButton* downButton() const { return m_down; }

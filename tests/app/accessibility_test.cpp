@@ -1,0 +1,74 @@
+// Every window can be used without a mouse and read by a screen reader.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <map>
+
+#include "about/about_box.h"
+#include "about/readme.h"
+#include "app/window_set.h"
+#include "draws/draws_form.h"
+#include "favour/favour_form.h"
+#include "mainwindow/main_form.h"
+#include "platform/digits.h"
+#include "platform/gauge.h"
+
+namespace zellupo {
+namespace {
+
+QString accessibleName(QWidget* widget) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+class Accessibility : public ::testing::Test {
+protected:
+    std::vector<Form*> windows() {
+        return {&set.Form1(), &set.AboutBox(), &set.Form2(), &set.Form3(), &set.form4()};
+    }
+    QTemporaryDir dir;
+    DrawSession session;
+    WindowSet set{session, {dir.filePath("Zellupo.ini"), LocaleSettings{}}};
+};
+
+TEST_F(Accessibility, EveryControlHasAName) {
+    for (Form* window : windows()) {
+        const auto widgets = window->findChildren<QWidget*>();
+        for (QWidget* widget : widgets) {
+            const bool control =
+                qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget) ||
+                qobject_cast<QPlainTextEdit*>(widget) || qobject_cast<QGroupBox*>(widget) ||
+                qobject_cast<Digits*>(widget) || qobject_cast<Gauge*>(widget);
+            if (!control) continue;
+            EXPECT_FALSE(accessibleName(widget).isEmpty())
+                << window->windowTitle().toStdString() << ": a "
+                << widget->metaObject()->className() << " without a name";
+        }
+    }
+    set.Form1().DigitsN(3)->setValue(7);
+    EXPECT_EQ(accessibleName(set.Form1().DigitsN(3)), "07");
+}
+
+TEST_F(Accessibility, EachWindowsMnemonicsAreDistinct) {
+    for (Form* window : windows()) {
+        std::map<QChar, QString> seen;
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+            const QString text = button->text();
+            const int amp = text.indexOf(QLatin1Char('&'));
+            if (amp < 0 || amp + 1 >= text.size()) continue;
+            const QChar key = text.at(amp + 1).toLower();
+            EXPECT_FALSE(seen.contains(key))
+                << window->windowTitle().toStdString() << ": Alt+" << QString(key).toStdString()
+                << " for both " << seen[key].toStdString() << " and " << text.toStdString();
+            seen[key] = text;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zellupo
