@@ -5,6 +5,8 @@
 namespace zellupo {
 
 Form::Form(const QString& caption, int clientWidth, int clientHeight, Border border) {
+    static int made = 0;
+    m_creationNumber = ++made;
     setWindowTitle(caption);
     setFixedSize(clientWidth, clientHeight);
     Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -21,6 +21,9 @@ public:
     // Shows the window modally and returns its modal result once it is closed
     // (0 when it was closed by Close() or its close box).
     int ShowModal();
+
+    // 1 for the first window the program made, 2 for the next, and so on.
+    [[nodiscard]] int creationNumber() const { return m_creationNumber; }
     void Close();
     // Closes a modally shown window with this result.
     void setModalResult(int result);
@@ -28,6 +31,9 @@ public:
 protected:
     // Escape closes nothing: no window of the program has a cancel button.
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int m_creationNumber;
 };
 
 }  // namespace zellupo

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -57,6 +58,58 @@ TEST_F(WindowSetTest, StartsWithOnlyTheMainWindowVisibleAndCentred) {
         windows.Form1().Close();
     });
     EXPECT_EQ(windows.run(), 0);
+}
+
+TEST_F(WindowSetTest, MakesTheWindowsInTheirOrder) {
+    WindowSet windows(session, options);
+    const std::vector<int> order{windows.Form1().creationNumber(),
+                                 windows.AboutBox().creationNumber(),
+                                 windows.Form2().creationNumber(), windows.Form3().creationNumber(),
+                                 windows.form4().creationNumber()};
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+    EXPECT_EQ(order.back() - order.front(), 4);
+}
+
+// The Draws Data window's Clear reaches back to the main window; the counts go on.
+TEST_F(WindowSetTest, ViewAndClearWorkAcrossTheWindows) {
+    WindowSet windows(session, options);
+    TForm1& form = windows.Form1();
+    form.show();
+    const auto draw = [&] {
+        QTest::mouseClick(form.Button3, Qt::LeftButton);
+        QTest::mouseClick(form.Button6, Qt::LeftButton);
+        runGuarded([&] { form.Timer1Timer(); });
+    };
+    const auto view = [&](const std::function<void(TForm3&)>& inWindow) {
+        whenModal([&](QWidget* modal) {
+            ASSERT_EQ(modal, &windows.Form3());
+            inWindow(windows.Form3());
+            modal->close();
+        });
+        QTest::mouseClick(form.Button4, Qt::LeftButton);
+    };
+    draw();
+    view([](TForm3& drawsData) {
+        EXPECT_EQ(drawsData.Log().line(2), "Total Draw Results : 1 draw");
+    });
+    draw();
+    view([](TForm3& drawsData) {
+        EXPECT_EQ(drawsData.Log().line(2), "Total Draw Results : 2 draws");
+        QTest::mouseClick(drawsData.Button4, Qt::LeftButton);  // Clear
+        EXPECT_EQ(drawsData.Log().count(), 5);
+        EXPECT_FALSE(drawsData.Button1->isEnabled());
+    });
+    EXPECT_EQ(form.Label6->text(), "Draws Cleared");
+    EXPECT_FALSE(form.Button4->isEnabled());
+    EXPECT_EQ(session.DrawNumber, 0);
+    draw();
+    EXPECT_EQ(form.Label6->text(), "Draw Number 1");
+    EXPECT_EQ(form.Label7->text(), "Total Draws : 3");
+    view([](TForm3& drawsData) {
+        EXPECT_EQ(drawsData.Log().line(2), "Total Draw Results : 1 draw");
+        EXPECT_EQ(drawsData.Log().count(), 6);
+        EXPECT_TRUE(drawsData.Button1->isEnabled());
+    });
 }
 
 TEST_F(WindowSetTest, WindowsCarryTheirCaptionsAndSizes) {
