@@ -21,11 +21,14 @@ configure:
 build: deps configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# Without a display there is nothing to show: the check says so in one line, and make
+# adds no error of its own.
 run: deps
-	@bash scripts/check-display.sh
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) > /dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target zellupo
-	@./$(BUILD)/zellupo
+	@if bash scripts/check-display.sh; then \
+	    cmake -S . -B $(BUILD) $(CMAKE_FLAGS) > /dev/null && \
+	    cmake --build $(BUILD) -j $(JOBS) --target zellupo && \
+	    ./$(BUILD)/zellupo; \
+	fi
 
 test: deps-test configure
 	@cmake --build $(BUILD) -j $(JOBS)
