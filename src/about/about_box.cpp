@@ -110,8 +110,7 @@ TAboutBox::TAboutBox(const Registry& registry, const SystemQueries& queries)
     setTabOrder(OKButton, Button1);
 
     connect(OKButton, &QPushButton::clicked, this, [this] { setModalResult(1); });
-    connect(Button1, &QPushButton::clicked, this,
-            [this] { runGuarded([this] { Button1Click(); }); });
+    onClick(Button1, &TAboutBox::Button1Click);
 }
 
 void TAboutBox::FormActivate() {

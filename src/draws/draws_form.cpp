@@ -85,9 +85,7 @@ TForm3::TForm3(DrawSession& session)
         auto* button = new QPushButton(QString::fromUtf8(place.caption), Panel1);
         button->setGeometry(place.left, 4, 45, 21);
         button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, [this, handler = place.handler] {
-            runGuarded([this, handler] { (this->*handler)(); });
-        });
+        onClick(button, place.handler);
         if (previous != nullptr) setTabOrder(previous, button);
         previous = button;
         this->*place.member = button;

@@ -38,13 +38,9 @@ Tform4::Tform4(DrawSession& session)
     setTabOrder(Button3, SpinEdits[0]);
     for (int k = 1; k < kFavouriteCount; ++k) setTabOrder(SpinEdits[k - 1], SpinEdits[k]);
 
-    const auto wire = [this](QPushButton* button, void (Tform4::*handler)()) {
-        connect(button, &QPushButton::clicked, this,
-                [this, handler] { runGuarded([this, handler] { (this->*handler)(); }); });
-    };
-    wire(Button1, &Tform4::Button1Click);
-    wire(Button2, &Tform4::Button2Click);
-    wire(Button3, &Tform4::Button3Click);
+    onClick(Button1, &Tform4::Button1Click);
+    onClick(Button2, &Tform4::Button2Click);
+    onClick(Button3, &Tform4::Button3Click);
 }
 
 void Tform4::FormCreate() {

@@ -114,16 +114,12 @@ void TForm1::buildControls() {
 }
 
 void TForm1::connectHandlers() {
-    const auto wire = [this](QPushButton* button, void (TForm1::*handler)()) {
-        connect(button, &QPushButton::clicked, this,
-                [this, handler] { runGuarded([this, handler] { (this->*handler)(); }); });
-    };
-    wire(Button1, &TForm1::Button1Click);
-    wire(Button2, &TForm1::Button2Click);
-    wire(Button3, &TForm1::Button3Click);
-    wire(Button4, &TForm1::Button4Click);
-    wire(Button5, &TForm1::Button5Click);
-    wire(Button6, &TForm1::Button6Click);
+    onClick(Button1, &TForm1::Button1Click);
+    onClick(Button2, &TForm1::Button2Click);
+    onClick(Button3, &TForm1::Button3Click);
+    onClick(Button4, &TForm1::Button4Click);
+    onClick(Button5, &TForm1::Button5Click);
+    onClick(Button6, &TForm1::Button6Click);
     Timer1->OnTimer = [this] { Timer1Timer(); };
     Timer2->OnTimer = [this] { Timer2Timer(); };
     RadioGroup2->OnClick = [this] { RadioGroup2Click(); };

@@ -2,8 +2,11 @@
 // the screen when shown, shown modally with a modal result, closed by Close().
 #pragma once
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QString>
+
+#include "platform/guard.h"
 
 namespace zellupo {
 
@@ -29,6 +32,14 @@ public:
     void setModalResult(int result);
 
 protected:
+    // Runs `handler` of this window when the user clicks `button`, through the error guard.
+    template <typename Window>
+    void onClick(QAbstractButton* button, void (Window::*handler)()) {
+        auto* window = static_cast<Window*>(this);
+        connect(button, &QAbstractButton::clicked, this,
+                [window, handler] { runGuarded([window, handler] { (window->*handler)(); }); });
+    }
+
     // Escape closes nothing: no window of the program has a cancel button.
     void keyPressEvent(QKeyEvent* event) override;
 
