@@ -308,12 +308,6 @@ TEST_F(MainFormTest, ARealCycleEndsOnItsOwnWithOneDraw) {
     EXPECT_FALSE(form.Timer2->Enabled());
 }
 
-}  // namespace
-}  // namespace zellupo
-
-namespace zellupo {
-namespace {
-
 TEST_F(MainFormTest, TabVisitsTheControlsInTheirOrder) {
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
