@@ -6,6 +6,7 @@ Everything waits for a condition with a bound instead of sleeping a fixed time, 
 process started here is stopped again by its id."""
 import os
 import random
+import re
 import shutil
 import signal
 import subprocess
@@ -162,6 +163,19 @@ class Desktop:
         shutil.rmtree(getattr(self, "runtime", ""), ignore_errors=True)
 
 
+def readable_sanitizer_options(env, folder):
+    """A sanitizer build reads its suppressions file at start-up; an unprivileged user may
+    not reach the tree it lives in, so it gets a copy in a folder of its own."""
+    options = env.get("LSAN_OPTIONS", "")
+    match = re.search(r"suppressions=([^:]+)", options)
+    if not match:
+        return env
+    copy = os.path.join(folder, os.path.basename(match.group(1)))
+    shutil.copy(match.group(1), copy)
+    os.chmod(copy, 0o644)
+    return dict(env, LSAN_OPTIONS=options.replace(match.group(1), copy))
+
+
 class Zellupo:
     """The built program, copied into a folder of its own so that its settings file is
     the test's; HOME points there too, so nothing of the user's is read or written."""
@@ -184,6 +198,7 @@ class Zellupo:
             os.chmod(runtime, 0o700)
             env["XDG_RUNTIME_DIR"] = runtime
             env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+            env = readable_sanitizer_options(env, runtime)
             command = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
                        *command]
         self.process = subprocess.Popen(command, cwd=folder, env=env,

@@ -157,8 +157,9 @@ class ZellupoTest(unittest.TestCase):
         error = wait_for(lambda: [w for w in self.desktop.windows("Zellupo") if w != main],
                          10.0, "the error box")
         self.desktop.keys(error[-1], "Return")
-        self.assertEqual(self.app.wait_exit(), 0)
+        status = self.app.wait_exit()
         output = self.app.process.stdout.read()
+        self.assertEqual(status, 0, output.decode(errors="replace"))
         self.assertIn(f"Zellupo: Unable to write to {path}.".encode(), output)
         self.assertEqual(self.read("Zellupo.ini"), settings)
 
