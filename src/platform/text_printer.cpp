@@ -60,6 +60,7 @@ std::vector<PrintedPage> layoutPages(const std::vector<std::string>& lines,
         }
         newLine();
     }
+    if (pages.size() > 1 && pages.back().empty()) pages.pop_back();
     return pages;
 }
 

@@ -42,8 +42,9 @@ using PrintedPage = std::vector<PrintedLine>;
 // character per printed line). A printed line is the font height + 2 pixels high; an empty
 // line advances by the font height. After each printed line y grows by that height, and
 // when y then exceeds the page height less twice that height (0 for an empty line) the page
-// ends and the next one starts at y = 0 - also after the very last line, which then leaves
-// an empty last page, as the device does. The result always holds at least one page.
+// ends and the next one starts at y = 0. A page break after the very last line starts no
+// page of its own: no blank sheet comes out at the end. The result always holds at least
+// one page.
 [[nodiscard]] std::vector<PrintedPage> layoutPages(const std::vector<std::string>& lines,
                                                    const TextWidth& textWidth,
                                                    const PrintMetrics& metrics);

@@ -76,11 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
                    100,
                    50,
                    {{{0, "abcdefghij"}, {12, "klmnopqrst"}, {24, "uvwxyz0123"}}, {{0, "456789"}}}},
-        LayoutCase{"LastLineThatFillsThePageLeavesAnEmptyPage",
+        LayoutCase{"LastLineThatFillsThePageLeavesNoBlankSheet",
                    {"1", "2", "3"},
                    100,
                    50,
-                   {{{0, "1"}, {12, "2"}, {24, "3"}}, {}}},
+                   {{{0, "1"}, {12, "2"}, {24, "3"}}}},
         LayoutCase{"NoLinesIsOneEmptyPage", {}, 100, 50, {{}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
