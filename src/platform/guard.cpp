@@ -1,7 +1,9 @@
 #include "platform/guard.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
+#include <QPushButton>
 #include <cstdio>
 
 namespace zellupo {
@@ -30,6 +32,7 @@ void showErrorBox(const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", caption.toLocal8Bit().constData(), text.c_str());
     QMessageBox box(QMessageBox::Critical, caption, QString::fromStdString(text), QMessageBox::Ok,
                     QApplication::activeWindow());
+    box.button(QMessageBox::Ok)->setIcon(QIcon());  // a plain "OK", as in every window
     box.exec();
 }
 
