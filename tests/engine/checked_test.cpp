@@ -4,18 +4,12 @@
 
 #include <climits>
 
+#include "support/error_of.h"
+
 namespace zellupo {
 namespace {
 
-template <typename F>
-std::string errorOf(F&& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "";
-}
+using testing::errorOf;
 
 TEST(CheckedArray, IndexesFromItsLowerBoundAndRefusesOthers) {
     CheckedArray<int, 1, 7> slots;

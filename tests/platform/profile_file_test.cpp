@@ -9,15 +9,17 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <vector>
 
 #include "engine/error.h"
 #include "platform/profile.h"
+#include "support/error_of.h"
 
 namespace zellupo {
 namespace {
+
+using testing::errorOf;
 
 namespace fs = std::filesystem;
 
@@ -47,14 +49,6 @@ protected:
         }
         std::sort(names.begin(), names.end());
         return names;
-    }
-    static std::string errorOf(const std::function<void()>& action) {
-        try {
-            action();
-        } catch (const Error& error) {
-            return error.what();
-        }
-        return "";
     }
 
     fs::path m_folder;

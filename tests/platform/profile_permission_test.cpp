@@ -5,14 +5,16 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <sstream>
 
 #include "engine/error.h"
 #include "platform/profile.h"
+#include "support/error_of.h"
 
 namespace zellupo {
 namespace {
+
+using testing::errorOf;
 
 namespace fs = std::filesystem;
 
@@ -40,14 +42,6 @@ protected:
     }
     std::size_t entryCount() const {
         return static_cast<std::size_t>(std::distance(fs::directory_iterator(m_folder), {}));
-    }
-    static std::string errorOf(const std::function<void()>& action) {
-        try {
-            action();
-        } catch (const Error& error) {
-            return error.what();
-        }
-        return "";
     }
 
     static constexpr const char* kOld = "[Options]\r\nPick=4\r\nRandom=43\r\nSelection=3\r\n";

@@ -1,0 +1,21 @@
+// The message of the error an action raises, or "" when it raises none.
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "engine/error.h"
+
+namespace zellupo::testing {
+
+template <typename Action>
+std::string errorOf(Action&& action) {
+    try {
+        std::forward<Action>(action)();
+    } catch (const Error& error) {
+        return error.what();
+    }
+    return "";
+}
+
+}  // namespace zellupo::testing
