@@ -17,6 +17,12 @@ if [[ $(id -u) -eq 0 ]]; then
     cp "$binary" "$work/"
     binary="$work/$(basename "$binary")"
     chown nobody:nogroup "$work/home"
+    # A sanitizer build reads its suppressions at start-up: give it a copy it can read.
+    if [[ ${LSAN_OPTIONS:-} =~ suppressions=([^:]+) ]]; then
+        cp "${BASH_REMATCH[1]}" "$work/lsan.supp"
+        chmod 644 "$work/lsan.supp"
+        export LSAN_OPTIONS=${LSAN_OPTIONS//${BASH_REMATCH[1]}/$work/lsan.supp}
+    fi
     as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 fi
 
