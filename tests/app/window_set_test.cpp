@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <algorithm>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 #include "about/about_box.h"
@@ -19,15 +19,12 @@
 #include "mainwindow/main_form.h"
 #include "platform/guard.h"
 #include "support/error_recorder.h"
+#include "support/modal_driver.h"
 
 namespace zellupo {
 namespace {
 
-// Runs `check` on the modal window once it is up; the check closes it.
-void whenModal(std::function<void(QWidget*)> check) {
-    QTimer::singleShot(0, qApp,
-                       [check = std::move(check)] { check(QApplication::activeModalWidget()); });
-}
+using testing::whenModal;
 
 class WindowSetTest : public ::testing::Test {
 protected:

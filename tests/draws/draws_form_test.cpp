@@ -17,8 +17,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "modal_driver.h"
 #include "support/error_recorder.h"
+#include "support/modal_driver.h"
 
 // Readable values in failure messages.
 inline void PrintTo(const QString& text, std::ostream* out) {

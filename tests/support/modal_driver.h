@@ -16,4 +16,9 @@ using ModalStep = std::function<void(QWidget* modal)>;
 // window does not come up, the test fails and the window still up is closed.
 void driveModals(std::vector<ModalStep> steps);
 
+// One step: runs `check` on the next modal window that comes up.
+inline void whenModal(ModalStep check) {
+    driveModals({std::move(check)});
+}
+
 }  // namespace zellupo::testing
