@@ -9,16 +9,16 @@ void drawLoop(benchmark::State& state, zellupo::DrawSession session) {
     zellupo::Generator generator;
     generator.setState(12345);
     for (auto _ : state) {
-        zellupo::MakeDraw(session, generator);
-        benchmark::DoNotOptimize(session.Picks[1]);
+        zellupo::makeDraw(session, generator);
+        benchmark::DoNotOptimize(session.picks[1]);
     }
     state.SetItemsProcessed(state.iterations());
 }
 
 zellupo::DrawSession selection(int pickCount, int randomBound) {
     zellupo::DrawSession session;
-    session.PickCount = pickCount;
-    session.RandomBound = randomBound;
+    session.pickCount = pickCount;
+    session.randomBound = randomBound;
     return session;
 }
 
@@ -30,10 +30,10 @@ void SevenOfTen(benchmark::State& state) {
 }
 void SixOfFortyNineWithFavourites(benchmark::State& state) {
     auto session = selection(6, 50);
-    session.UseFavourites = true;
-    session.Favourites[1] = 7;
-    session.Favourites[3] = 21;
-    session.Favourites[5] = 42;
+    session.useFavourites = true;
+    session.favourites[1] = 7;
+    session.favourites[3] = 21;
+    session.favourites[5] = 42;
     drawLoop(state, session);
 }
 

@@ -6,25 +6,25 @@
 
 #include "app/window_set.h"
 #include "app/zellupo_main.h"
-#include "mainwindow/main_form.h"
+#include "mainwindow/main_window.h"
 
 namespace {
 
 class FirstPaint : public QObject {
 public:
-    explicit FirstPaint(zellupo::TForm1& window) : m_window(window) {}
+    explicit FirstPaint(zellupo::MainWindow& window) : m_window(window) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == &m_window && event->type() == QEvent::Paint && !m_seen) {
             m_seen = true;
-            QTimer::singleShot(0, &m_window, [this] { m_window.Close(); });
+            QTimer::singleShot(0, &m_window, [this] { m_window.close(); });
         }
         return false;
     }
 
 private:
-    zellupo::TForm1& m_window;
+    zellupo::MainWindow& m_window;
     bool m_seen = false;
 };
 
@@ -33,7 +33,7 @@ private:
 int main(int argc, char* argv[]) {
     std::unique_ptr<FirstPaint> watcher;
     return zellupo::runZellupo(argc, argv, [&](zellupo::WindowSet& windows) {
-        watcher = std::make_unique<FirstPaint>(windows.Form1());
-        windows.Form1().installEventFilter(watcher.get());
+        watcher = std::make_unique<FirstPaint>(windows.mainWindow());
+        windows.mainWindow().installEventFilter(watcher.get());
     });
 }

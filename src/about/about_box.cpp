@@ -28,9 +28,9 @@ QFrame* makePanel(QWidget* parent, int left, int top, int width, int height) {
 }
 
 // A label as tall and wide as its text.
-template <typename Label = QLabel>
-Label* makeLabel(QWidget* parent, const QString& caption, int left, int top) {
-    auto* label = new Label(parent);
+template <typename LabelType = QLabel>
+LabelType* makeLabel(QWidget* parent, const QString& caption, int left, int top) {
+    auto* label = new LabelType(parent);
     label->setText(caption);
     label->move(left, top);
     label->adjustSize();
@@ -56,6 +56,23 @@ QString valueText(const char* value) {
     return QStringLiteral(":  ") + QString::fromUtf8(value);
 }
 
+// The fact rows: caption and fact, top to bottom, one row every kFactRowHeight pixels.
+struct FactRow {
+    const char* caption;
+    const std::string& (SystemFacts::*fact)() const;
+};
+constexpr FactRow kFactRows[AboutBox::kFactCount] = {
+    {"O.S  :", &SystemFacts::operatingSystem},
+    {"Version  :", &SystemFacts::version},
+    {"Build  :", &SystemFacts::build},
+    {"User  :", &SystemFacts::owner},
+    {"Organisation  :", &SystemFacts::organisation},
+    {"C.P.U  :", &SystemFacts::cpu},
+    {"Total Memory  :", &SystemFacts::totalMemory},
+};
+constexpr int kFactTop = 4;
+constexpr int kFactRowHeight = 16;
+
 void showFact(QLabel* label, const std::string& fact) {
     label->setText(QString::fromStdString(fact));
     label->adjustSize();
@@ -63,80 +80,75 @@ void showFact(QLabel* label, const std::string& fact) {
 
 }  // namespace
 
-TAboutBox::TAboutBox(const Registry& registry, const SystemQueries& queries)
-    : Form(QStringLiteral("About Zellupo"), 229, 259, Border::ToolWindow),
-      SysInfo1(registry, queries) {
-    Panel1 = makePanel(this, 8, 4, 213, 105);
-    QPalette black = Panel1->palette();
+AboutBox::AboutBox(const Registry& registry, const SystemQueries& queries)
+    : FixedWindow(QStringLiteral("About Zellupo"), 229, 259, Border::ToolWindow),
+      systemFacts(registry, queries) {
+    identityPanel = makePanel(this, 8, 4, 213, 105);
+    QPalette black = identityPanel->palette();
     black.setColor(QPalette::WindowText, Qt::black);
-    Panel1->setPalette(black);
-    ProductName = makeRowCaption(Panel1, QStringLiteral("Program Name"), 8, 8);
-    Label1 = makeLabel(Panel1, valueText(about::kProductName), kIdentityValueLeft, 8);
-    Version = makeRowCaption(Panel1, QStringLiteral("Version"), 40, 24);
-    Label2 = makeLabel(Panel1, valueText(about::kVersion), kIdentityValueLeft, 24);
-    Author = makeRowCaption(Panel1, QString::fromUtf8(about::kAuthorCaption), 32, 40);
-    Label3 = makeLabel(Panel1, valueText(about::kAuthor), kIdentityValueLeft, 40);
-    Label4 = makeRowCaption(Panel1, QStringLiteral("Released"), 32, 56);
-    Label5 = makeLabel(Panel1, valueText(about::kReleaseDate), kIdentityValueLeft, 56);
-    Label6 = makeLabel(
-        Panel1, QStringLiteral("Email  :  ") + QString::fromUtf8(about::kEmailAddress), 20, 72);
-    UrlLabel1 = makeLabel<TUrlLabel>(Panel1, QString::fromUtf8(about::kWebSiteCaption), 24, 88);
-    UrlLabel1->resize(163, 14);
-    UrlLabel1->setURL(QString::fromUtf8(about::kWebSiteUrl));
-    QPalette blue = UrlLabel1->palette();
+    identityPanel->setPalette(black);
+    productNameCaption = makeRowCaption(identityPanel, QStringLiteral("Program Name"), 8, 8);
+    productNameLabel =
+        makeLabel(identityPanel, valueText(about::kProductName), kIdentityValueLeft, 8);
+    versionCaption = makeRowCaption(identityPanel, QStringLiteral("Version"), 40, 24);
+    versionLabel = makeLabel(identityPanel, valueText(about::kVersion), kIdentityValueLeft, 24);
+    authorCaption = makeRowCaption(identityPanel, QString::fromUtf8(about::kAuthorCaption), 32, 40);
+    authorLabel = makeLabel(identityPanel, valueText(about::kAuthor), kIdentityValueLeft, 40);
+    releasedCaption = makeRowCaption(identityPanel, QStringLiteral("Released"), 32, 56);
+    releaseDateLabel =
+        makeLabel(identityPanel, valueText(about::kReleaseDate), kIdentityValueLeft, 56);
+    emailLabel =
+        makeLabel(identityPanel,
+                  QStringLiteral("Email  :  ") + QString::fromUtf8(about::kEmailAddress), 20, 72);
+    webSiteLink =
+        makeLabel<LinkLabel>(identityPanel, QString::fromUtf8(about::kWebSiteCaption), 24, 88);
+    webSiteLink->resize(163, 14);
+    webSiteLink->setUrl(QString::fromUtf8(about::kWebSiteUrl));
+    QPalette blue = webSiteLink->palette();
     blue.setColor(QPalette::WindowText, Qt::blue);
-    UrlLabel1->setPalette(blue);
+    webSiteLink->setPalette(blue);
 
-    Panel2 = makePanel(this, 8, 112, 213, 121);
-    Label12 = makeFactCaption(Panel2, "O.S  :", 4);
-    Label8 = makeFactCaption(Panel2, "Version  :", 20);
-    Label7 = makeFactCaption(Panel2, "Build  :", 36);
-    Label9 = makeFactCaption(Panel2, "User  :", 52);
-    Label11 = makeFactCaption(Panel2, "Organisation  :", 68);
-    Label10 = makeFactCaption(Panel2, "C.P.U  :", 84);
-    Label13 = makeFactCaption(Panel2, "Total Memory  :", 100);
-    QLabel** values[] = {&Label14, &Label15, &Label16, &Label17, &Label18, &Label19, &Label20};
-    int top = 4;
-    for (QLabel** value : values) {
-        *value = makeLabel(Panel2, QString(), kFactValueLeft, top);
-        top += 16;
+    factsPanel = makePanel(this, 8, 112, 213, 121);
+    for (int row = 0; row < kFactCount; ++row) {
+        factCaptions[row] =
+            makeFactCaption(factsPanel, kFactRows[row].caption, kFactTop + row * kFactRowHeight);
+    }
+    for (int row = 0; row < kFactCount; ++row) {
+        factValues[row] =
+            makeLabel(factsPanel, QString(), kFactValueLeft, kFactTop + row * kFactRowHeight);
     }
 
-    OKButton = new QPushButton(QStringLiteral("&Ok"), this);
-    OKButton->setGeometry(23, 236, 70, 21);
-    OKButton->setDefault(true);
-    Button1 = new QPushButton(QStringLiteral("&Read Me"), this);
-    Button1->setGeometry(136, 236, 69, 21);
-    setTabOrder(OKButton, Button1);
+    okButton = new QPushButton(QStringLiteral("&Ok"), this);
+    okButton->setGeometry(23, 236, 70, 21);
+    okButton->setDefault(true);
+    readMeButton = new QPushButton(QStringLiteral("&Read Me"), this);
+    readMeButton->setGeometry(136, 236, 69, 21);
+    setTabOrder(okButton, readMeButton);
 
-    connect(OKButton, &QPushButton::clicked, this, [this] { setModalResult(1); });
-    onClick(Button1, &TAboutBox::Button1Click);
+    connect(okButton, &QPushButton::clicked, this, [this] { setModalResult(1); });
+    onClick(readMeButton, &AboutBox::showReadMe);
 }
 
-void TAboutBox::FormActivate() {
-    showFact(Label14, SysInfo1.OperatingSystem());
-    showFact(Label15, SysInfo1.WinVersion());
-    showFact(Label16, SysInfo1.Build());
-    showFact(Label17, SysInfo1.Owner());
-    showFact(Label18, SysInfo1.Organisation());
-    showFact(Label19, SysInfo1.CPU());
-    showFact(Label20, SysInfo1.TotalMemory());
+void AboutBox::showFacts() {
+    for (int row = 0; row < kFactCount; ++row) {
+        showFact(factValues[row], (systemFacts.*kFactRows[row].fact)());
+    }
 }
 
-void TAboutBox::Button1Click() {
-    if (m_readMe != nullptr) m_readMe->ShowModal();
+void AboutBox::showReadMe() {
+    if (m_readMe != nullptr) m_readMe->showModal();
 }
 
-bool TAboutBox::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) runGuarded([this] { FormActivate(); });
-    return Form::event(event);
+bool AboutBox::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) runGuarded([this] { showFacts(); });
+    return FixedWindow::event(event);
 }
 
-void TAboutBox::showEvent(QShowEvent* event) {
-    Form::showEvent(event);
+void AboutBox::showEvent(QShowEvent* event) {
+    FixedWindow::showEvent(event);
     // Each showing starts on Ok, so that Enter closes the box (hiding it moved the focus on).
-    OKButton->setFocus();
-    runGuarded([this] { FormActivate(); });
+    okButton->setFocus();
+    runGuarded([this] { showFacts(); });
 }
 
 }  // namespace zellupo

@@ -1,6 +1,6 @@
 // The About box: names the product, its version and author, gives the author's addresses
 // with a link to the web site, and shows seven facts about the computer from its own
-// TSysInfo, gathered when the box is created and written into the fact rows each time
+// system facts, gathered when the box is created and written into the fact rows each time
 // the box is activated. Read Me shows the read-me window over it; the window set hands
 // that window over. Shown modally from the main window's About button.
 #pragma once
@@ -8,66 +8,59 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <array>
 
-#include "about/sysinfo.h"
-#include "about/url_label.h"
-#include "platform/form.h"
+#include "about/link_label.h"
+#include "about/system_facts.h"
+#include "platform/fixed_window.h"
 
 namespace zellupo {
 
-class TAboutBox : public Form {
+class AboutBox : public FixedWindow {
     Q_OBJECT
 
 public:
     // The facts come from the given registry and system (the real ones by default).
-    explicit TAboutBox(const Registry& registry = linuxRegistry(),
-                       const SystemQueries& queries = linuxSystemQueries());
+    explicit AboutBox(const Registry& registry = linuxRegistry(),
+                      const SystemQueries& queries = linuxSystemQueries());
 
     // The window that Read Me shows.
-    void setReadMeWindow(Form* form2) { m_readMe = form2; }
+    void setReadMeWindow(FixedWindow* readMe) { m_readMe = readMe; }
 
-    void FormActivate();
-    void Button1Click();  // Read Me
+    // Writes the facts into their rows; runs each time the box is shown or activated.
+    void showFacts();
+    void showReadMe();
 
-    QFrame* Panel1 = nullptr;
-    QLabel* ProductName = nullptr;
-    QLabel* Version = nullptr;
-    QLabel* Author = nullptr;  // the author row's caption
-    QLabel* Label1 = nullptr;  // product name
-    QLabel* Label2 = nullptr;  // version
-    QLabel* Label3 = nullptr;  // author
-    QLabel* Label4 = nullptr;  // "Released"
-    QLabel* Label5 = nullptr;  // release date
-    QLabel* Label6 = nullptr;  // e-mail address
-    TUrlLabel* UrlLabel1 = nullptr;
+    QFrame* identityPanel = nullptr;
+    QLabel* productNameCaption = nullptr;
+    QLabel* versionCaption = nullptr;
+    QLabel* authorCaption = nullptr;
+    QLabel* releasedCaption = nullptr;
+    QLabel* productNameLabel = nullptr;
+    QLabel* versionLabel = nullptr;
+    QLabel* authorLabel = nullptr;
+    QLabel* releaseDateLabel = nullptr;
+    QLabel* emailLabel = nullptr;
+    LinkLabel* webSiteLink = nullptr;
 
-    QFrame* Panel2 = nullptr;
-    QLabel* Label12 = nullptr;  // fact captions
-    QLabel* Label8 = nullptr;
-    QLabel* Label7 = nullptr;
-    QLabel* Label9 = nullptr;
-    QLabel* Label11 = nullptr;
-    QLabel* Label10 = nullptr;
-    QLabel* Label13 = nullptr;
-    QLabel* Label14 = nullptr;  // operating system
-    QLabel* Label15 = nullptr;  // version
-    QLabel* Label16 = nullptr;  // build
-    QLabel* Label17 = nullptr;  // owner
-    QLabel* Label18 = nullptr;  // organisation
-    QLabel* Label19 = nullptr;  // processor
-    QLabel* Label20 = nullptr;  // total memory
+    // The fact rows, top to bottom: operating system, version, build, owner,
+    // organisation, processor, total memory.
+    static constexpr int kFactCount = 7;
+    QFrame* factsPanel = nullptr;
+    std::array<QLabel*, kFactCount> factCaptions{};
+    std::array<QLabel*, kFactCount> factValues{};
 
-    QPushButton* OKButton = nullptr;
-    QPushButton* Button1 = nullptr;  // Read Me
+    QPushButton* okButton = nullptr;
+    QPushButton* readMeButton = nullptr;
 
-    TSysInfo SysInfo1;
+    SystemFacts systemFacts;
 
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    Form* m_readMe = nullptr;
+    FixedWindow* m_readMe = nullptr;
 };
 
 }  // namespace zellupo

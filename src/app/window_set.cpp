@@ -1,10 +1,10 @@
 #include "app/window_set.h"
 
 #include "about/about_box.h"
-#include "about/readme.h"
-#include "draws/draws_form.h"
-#include "favour/favour_form.h"
-#include "mainwindow/main_form.h"
+#include "about/read_me_window.h"
+#include "draws/draws_data_window.h"
+#include "favourites/favourites_window.h"
+#include "mainwindow/main_window.h"
 #include "mainwindow/settings_file.h"
 #include "platform/application.h"
 #include "platform/guard.h"
@@ -16,30 +16,32 @@ StartupOptions systemStartupOptions() {
 }
 
 WindowSet::WindowSet(DrawSession& session, const StartupOptions& options) {
-    m_form1 =
-        std::make_unique<TForm1>(session, TForm1::Startup{options.settingsPath, options.locale});
-    runGuarded([this] { m_form1->FormCreate(); });
-    m_aboutBox = std::make_unique<TAboutBox>();
-    m_form2 = std::make_unique<TForm2>();
-    m_form3 = std::make_unique<TForm3>(session);
-    m_form4 = std::make_unique<Tform4>(session);
-    runGuarded([this] { m_form4->FormCreate(); });
+    m_mainWindow = std::make_unique<MainWindow>(
+        session, MainWindow::Startup{options.settingsPath, options.locale});
+    runGuarded([this] { m_mainWindow->onCreated(); });
+    m_aboutBox = std::make_unique<AboutBox>();
+    m_readMeWindow = std::make_unique<ReadMeWindow>();
+    m_drawsDataWindow = std::make_unique<DrawsDataWindow>(session);
+    m_favouritesWindow = std::make_unique<FavouritesWindow>(session);
+    runGuarded([this] { m_favouritesWindow->onCreated(); });
 
-    m_aboutBox->setReadMeWindow(m_form2.get());
-    m_form1->setWindows(
-        {.aboutBox = m_aboutBox.get(), .favourites = m_form4.get(), .drawsData = m_form3.get()});
-    m_form3->setMainWindowControls(m_form1->Label6, m_form1->Button4);
-    m_form4->setMainWindowLabel(m_form1->Label10);
-    QObject::connect(m_form1.get(), &QDialog::finished, qApp, &QCoreApplication::quit);
+    m_aboutBox->setReadMeWindow(m_readMeWindow.get());
+    m_mainWindow->setWindows({.aboutBox = m_aboutBox.get(),
+                              .favourites = m_favouritesWindow.get(),
+                              .drawsData = m_drawsDataWindow.get()});
+    m_drawsDataWindow->setMainWindowControls(m_mainWindow->drawNumberLabel,
+                                             m_mainWindow->viewButton);
+    m_favouritesWindow->setMainWindowLabel(m_mainWindow->favouritesInUseLabel);
+    QObject::connect(m_mainWindow.get(), &QDialog::finished, qApp, &QCoreApplication::quit);
 }
 
 WindowSet::~WindowSet() {
-    runGuarded([this] { m_form1->FormDestroy(); });
-    m_form1.reset();
+    runGuarded([this] { m_mainWindow->onDestroying(); });
+    m_mainWindow.reset();
 }
 
 int WindowSet::run() {
-    m_form1->show();
+    m_mainWindow->show();
     return QApplication::exec();
 }
 

@@ -10,11 +10,11 @@
 
 namespace zellupo {
 
-class TForm1;
-class TAboutBox;
-class TForm2;
-class TForm3;
-class Tform4;
+class MainWindow;
+class AboutBox;
+class ReadMeWindow;
+class DrawsDataWindow;
+class FavouritesWindow;
 
 // Where the program finds what it reads at start-up.
 struct StartupOptions {
@@ -39,18 +39,18 @@ public:
     // Shows the main window and runs the event loop until it is closed.
     int run();
 
-    [[nodiscard]] TForm1& Form1() const { return *m_form1; }
-    [[nodiscard]] TAboutBox& AboutBox() const { return *m_aboutBox; }
-    [[nodiscard]] TForm2& Form2() const { return *m_form2; }
-    [[nodiscard]] TForm3& Form3() const { return *m_form3; }
-    [[nodiscard]] Tform4& form4() const { return *m_form4; }
+    [[nodiscard]] MainWindow& mainWindow() const { return *m_mainWindow; }
+    [[nodiscard]] AboutBox& aboutBox() const { return *m_aboutBox; }
+    [[nodiscard]] ReadMeWindow& readMeWindow() const { return *m_readMeWindow; }
+    [[nodiscard]] DrawsDataWindow& drawsDataWindow() const { return *m_drawsDataWindow; }
+    [[nodiscard]] FavouritesWindow& favouritesWindow() const { return *m_favouritesWindow; }
 
 private:
-    std::unique_ptr<TForm1> m_form1;
-    std::unique_ptr<TAboutBox> m_aboutBox;
-    std::unique_ptr<TForm2> m_form2;
-    std::unique_ptr<TForm3> m_form3;
-    std::unique_ptr<Tform4> m_form4;
+    std::unique_ptr<MainWindow> m_mainWindow;
+    std::unique_ptr<AboutBox> m_aboutBox;
+    std::unique_ptr<ReadMeWindow> m_readMeWindow;
+    std::unique_ptr<DrawsDataWindow> m_drawsDataWindow;
+    std::unique_ptr<FavouritesWindow> m_favouritesWindow;
 };
 
 }  // namespace zellupo

@@ -14,11 +14,11 @@ constexpr int kTotalsIndex = 2;
 DrawLog::DrawLog()
     : m_lines{kTitleLine, kRuleLine, "Total Draw Results :", "Generated On :", kRuleLine} {}
 
-void DrawLog::AppendLine(const std::string& line) {
+void DrawLog::appendLine(const std::string& line) {
     m_lines.push_back(line);
 }
 
-void DrawLog::RefreshTotals(std::int32_t drawCount, const std::string& dateText,
+void DrawLog::refreshTotals(std::int32_t drawCount, const std::string& dateText,
                             const std::string& timeText) {
     const auto at = [this](int index) { return m_lines.begin() + index; };
     m_lines.erase(at(kTotalsIndex));
@@ -28,12 +28,12 @@ void DrawLog::RefreshTotals(std::int32_t drawCount, const std::string& dateText,
     m_lines.insert(at(kTotalsIndex + 1), "Generated On : " + dateText + " At " + timeText);
 }
 
-void DrawLog::ResetLog() {
+void DrawLog::reset() {
     m_lines = {kTitleLine, kRuleLine, "Total Draw Results : Cleared", "Generated On : Cleared",
                kRuleLine};
 }
 
-std::string DrawLog::LogText() const {
+std::string DrawLog::text() const {
     std::string text;
     for (const auto& line : m_lines) text += line + "\r\n";
     return text;

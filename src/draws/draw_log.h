@@ -14,14 +14,14 @@ public:
     DrawLog();
 
     // Adds a line at the end.
-    void AppendLine(const std::string& line);
+    void appendLine(const std::string& line);
     // Rewrites the totals line (index 2) and the generated line (index 3).
-    void RefreshTotals(std::int32_t drawCount, const std::string& dateText,
+    void refreshTotals(std::int32_t drawCount, const std::string& dateText,
                        const std::string& timeText);
     // Leaves only the header block, its totals and generated lines reading "Cleared".
-    void ResetLog();
+    void reset();
     // Every line followed by CR LF, the last one included.
-    [[nodiscard]] std::string LogText() const;
+    [[nodiscard]] std::string text() const;
 
     [[nodiscard]] int count() const { return static_cast<int>(m_lines.size()); }
     [[nodiscard]] const std::string& line(int index) const { return m_lines.at(index); }

@@ -14,15 +14,15 @@ inline constexpr int kMaxPicks = 7;
 inline constexpr int kFavouriteCount = 6;
 
 struct DrawSession {
-    bool Generating = false;
-    bool UseFavourites = false;
-    std::int32_t DrawNumber = 0;
-    std::int32_t PickCount = 0;
-    std::int32_t RandomBound = 0;
-    std::int32_t TotalDraws = 0;
-    CheckedArray<std::int32_t, 1, kMaxPicks> Picks;
-    CheckedArray<std::string, 1, kMaxPicks> PickTexts;
-    CheckedArray<std::int32_t, 1, kFavouriteCount> Favourites;
+    bool generating = false;
+    bool useFavourites = false;
+    std::int32_t drawNumber = 0;
+    std::int32_t pickCount = 0;
+    std::int32_t randomBound = 0;
+    std::int32_t totalDraws = 0;
+    CheckedArray<std::int32_t, 1, kMaxPicks> picks;
+    CheckedArray<std::string, 1, kMaxPicks> pickTexts;
+    CheckedArray<std::int32_t, 1, kFavouriteCount> favourites;
 };
 
 // The process-wide session: it exists before the first window and outlives the last.

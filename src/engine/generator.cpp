@@ -14,13 +14,13 @@ TimeOfDay utcTimeOfDay() {
             static_cast<int>(parts.subseconds().count())};
 }
 
-void Generator::ReseedFromClock() {
+void Generator::reseedFromClock() {
     const TimeOfDay t = m_clock();
     m_state = static_cast<std::uint32_t>(((t.hour * 60 + t.minute) * 60 + t.second) * 1000 +
                                          t.millisecond);
 }
 
-std::int32_t Generator::RandomBelow(std::int32_t n) {
+std::int32_t Generator::randomBelow(std::int32_t n) {
     m_state = m_state * 134775813u + 1u;
     const std::uint64_t product = std::uint64_t{m_state} * static_cast<std::uint32_t>(n);
     return static_cast<std::int32_t>(product >> 32);

@@ -25,9 +25,9 @@ public:
     explicit Generator(TimeOfDayClock clock = utcTimeOfDay) : m_clock(std::move(clock)) {}
 
     // state := milliseconds since midnight of the clock's time of day.
-    void ReseedFromClock();
+    void reseedFromClock();
     // Advances the state one step and gives a number in 0 .. n - 1 (n >= 1).
-    [[nodiscard]] std::int32_t RandomBelow(std::int32_t n);
+    [[nodiscard]] std::int32_t randomBelow(std::int32_t n);
 
     [[nodiscard]] std::uint32_t state() const { return m_state; }
     void setState(std::uint32_t state) { m_state = state; }

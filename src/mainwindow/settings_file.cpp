@@ -38,26 +38,26 @@ QString settingsFilePath() {
 #endif
 }
 
-void LoadSettings(const QString& path, DrawSession& session, const SelectionGroup& group) {
+void loadSettings(const QString& path, DrawSession& session, const SelectionGroup& group) {
     const QFileInfo file(path);
     if (!file.exists() || file.isDir()) {
-        session.RandomBound = 50;
-        session.PickCount = 6;
+        session.randomBound = 50;
+        session.pickCount = 6;
         return;
     }
     const Profile settings = profileAt(path);
-    session.PickCount = settings.readInteger(kSection, kPick, session.PickCount);
-    const std::int32_t random = settings.readInteger(kSection, kRandom, session.RandomBound);
-    if (random != INT32_MIN) session.RandomBound = random;
-    group.setItemIndex(settings.readInteger(kSection, kSelection, group.itemIndex()));
+    session.pickCount = settings.readInteger(kSection, kPick, session.pickCount);
+    const std::int32_t random = settings.readInteger(kSection, kRandom, session.randomBound);
+    if (random != INT32_MIN) session.randomBound = random;
+    group.setCurrentIndex(settings.readInteger(kSection, kSelection, group.itemIndex()));
 }
 
-void SaveSettings(const QString& path, const DrawSession& session, std::int32_t itemIndex) {
+void saveSettings(const QString& path, const DrawSession& session, std::int32_t itemIndex) {
     // The user's configuration folder may not exist yet (an installed program's first run).
     QDir().mkpath(QFileInfo(path).absolutePath());
     const Profile settings = profileAt(path);
-    settings.writeInteger(kSection, kPick, session.PickCount);
-    settings.writeInteger(kSection, kRandom, session.RandomBound);
+    settings.writeInteger(kSection, kPick, session.pickCount);
+    settings.writeInteger(kSection, kRandom, session.randomBound);
     settings.writeInteger(kSection, kSelection, itemIndex);
 }
 

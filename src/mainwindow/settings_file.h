@@ -3,9 +3,9 @@
 // once when it is destroyed; in between nothing touches the file.
 //
 //   [Options]
-//   Pick=6          <- DrawSession::PickCount
-//   Random=50       <- DrawSession::RandomBound
-//   Selection=5     <- the "You Pick" group's ItemIndex
+//   Pick=6          <- DrawSession::pickCount
+//   Random=50       <- DrawSession::randomBound
+//   Selection=5     <- the "You Pick" group's currentIndex
 #pragma once
 
 #include <QString>
@@ -25,18 +25,18 @@ namespace zellupo {
 // item (clamping, and running the group's click handler when the selection moves).
 struct SelectionGroup {
     std::function<std::int32_t()> itemIndex;
-    std::function<void(std::int32_t)> setItemIndex;
+    std::function<void(std::int32_t)> setCurrentIndex;
 };
 
-// Without a file: RandomBound 50, PickCount 6, the group untouched. With one: PickCount,
-// RandomBound, then the group's index, each from its key or, when the key is missing or
+// Without a file: randomBound 50, pickCount 6, the group untouched. With one: pickCount,
+// randomBound, then the group's index, each from its key or, when the key is missing or
 // no number, the value it has now. A "Random" of -2147483648 counts as missing (its
 // highest number, one less, does not exist). Never reports a failure.
-void LoadSettings(const QString& path, DrawSession& session, const SelectionGroup& group);
+void loadSettings(const QString& path, DrawSession& session, const SelectionGroup& group);
 
 // Writes "Pick", "Random" and "Selection" as they stand. The first write that fails
 // raises Error("Unable to write to <full path>") and the rest are not attempted; the
 // file is then as it was before that write.
-void SaveSettings(const QString& path, const DrawSession& session, std::int32_t itemIndex);
+void saveSettings(const QString& path, const DrawSession& session, std::int32_t itemIndex);
 
 }  // namespace zellupo

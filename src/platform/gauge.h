@@ -1,5 +1,5 @@
 // A horizontal progress gauge: a bar in the highlight colour with its percentage as text.
-// Progress is clamped to MinValue .. MaxValue when set and reads back clamped.
+// The value is clamped to minimum .. maximum when set and reads back clamped.
 #pragma once
 
 #include <QWidget>
@@ -12,9 +12,9 @@ class Gauge : public QWidget {
 public:
     explicit Gauge(QWidget* parent, int minValue = 0, int maxValue = 100);
 
-    [[nodiscard]] int Progress() const { return m_progress; }
-    void setProgress(int progress);
-    [[nodiscard]] int PercentDone() const;
+    [[nodiscard]] int value() const { return m_value; }
+    void setValue(int value);
+    [[nodiscard]] int percentDone() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -22,7 +22,7 @@ protected:
 private:
     int m_minValue;
     int m_maxValue;
-    int m_progress;
+    int m_value;
 };
 
 }  // namespace zellupo

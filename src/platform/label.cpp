@@ -10,8 +10,8 @@ Label::Label(QWidget* parent, const QString& caption, const QRect& geometry, Siz
     fit();
 }
 
-void Label::setCaption(const QString& caption) {
-    setText(caption);
+void Label::setText(const QString& caption) {
+    QLabel::setText(caption);
     fit();
 }
 

@@ -17,7 +17,9 @@ public:
 
     Label(QWidget* parent, const QString& caption, const QRect& geometry, Sizing sizing);
 
-    void setCaption(const QString& caption);
+    // Shows the text and lays the label out again as its sizing says (QLabel::setText
+    // alone would keep the old size).
+    void setText(const QString& caption);
 
 protected:
     void showEvent(QShowEvent* event) override;

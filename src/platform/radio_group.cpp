@@ -14,12 +14,12 @@ RadioGroup::RadioGroup(QWidget* parent, const QString& caption, const QStringLis
         button->setAccessibleName(caption + QLatin1Char(' ') + items[i]);
         // The user's choice, by mouse or by the arrow keys that move between items.
         connect(button, &QRadioButton::clicked, this,
-                [this, i] { runGuarded([this, i] { setItemIndex(i); }); });
+                [this, i] { runGuarded([this, i] { setCurrentIndex(i); }); });
         m_buttons.push_back(button);
     }
 }
 
-void RadioGroup::setItemIndex(int index) {
+void RadioGroup::setCurrentIndex(int index) {
     index = std::clamp(index, -1, static_cast<int>(m_buttons.size()) - 1);
     if (index == m_itemIndex) {
         showSelection();
@@ -27,7 +27,7 @@ void RadioGroup::setItemIndex(int index) {
     }
     m_itemIndex = index;
     showSelection();
-    if (index >= 0 && OnClick) OnClick();
+    if (index >= 0 && onItemChosen) onItemChosen();
 }
 
 void RadioGroup::showSelection() {

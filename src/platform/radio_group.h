@@ -1,6 +1,6 @@
-// A captioned group of radio items laid out in columns, filled top to bottom. ItemIndex is
+// A captioned group of radio items laid out in columns, filled top to bottom. currentIndex is
 // the selected item (0 ..) or -1 for none. Assigning an index that moves the selection runs
-// OnClick at once, nested, and lets its errors reach the code that assigned; a user's
+// onItemChosen at once, nested, and lets its errors reach the code that assigned; a user's
 // choice runs it through the error guard.
 #pragma once
 
@@ -18,12 +18,12 @@ class RadioGroup : public QGroupBox {
 public:
     RadioGroup(QWidget* parent, const QString& caption, const QStringList& items, int columns);
 
-    [[nodiscard]] int ItemIndex() const { return m_itemIndex; }
-    // Clamps to -1 .. count - 1; runs OnClick when the selection moves to an item.
-    void setItemIndex(int index);
+    [[nodiscard]] int currentIndex() const { return m_itemIndex; }
+    // Clamps to -1 .. count - 1; runs onItemChosen when the selection moves to an item.
+    void setCurrentIndex(int index);
     [[nodiscard]] QRadioButton* button(int index) const { return m_buttons.at(index); }
 
-    std::function<void()> OnClick;
+    std::function<void()> onItemChosen;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -28,7 +28,7 @@ bool askYesNo(QWidget* parent, QMessageBox::Icon icon, const QString& text,
 class PromptingFileDialog : public QFileDialog {
 public:
     PromptingFileDialog(QWidget* parent, const SaveDialog& settings)
-        : QFileDialog(parent, settings.Title), m_settings(settings) {}
+        : QFileDialog(parent, settings.title), m_settings(settings) {}
 
 protected:
     void accept() override {
@@ -37,11 +37,11 @@ protected:
             const QFileInfo file(files.first());
             const QString name = QDir::toNativeSeparators(file.absoluteFilePath());
             if (!file.isDir()) {
-                if (file.exists() && m_settings.OverwritePrompt &&
+                if (file.exists() && m_settings.confirmOverwrite &&
                     !askYesNo(this, QMessageBox::Warning, replaceQuestion(name), QMessageBox::No)) {
                     return;
                 }
-                if (!file.exists() && m_settings.CreatePrompt &&
+                if (!file.exists() && m_settings.confirmCreate &&
                     !askYesNo(this, QMessageBox::Question, createQuestion(name),
                               QMessageBox::Yes)) {
                     return;
@@ -57,21 +57,21 @@ private:
 
 }  // namespace
 
-bool SaveDialog::Execute(QWidget* parent) {
+bool SaveDialog::exec(QWidget* parent) {
     PromptingFileDialog dialog(parent, *this);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // The questions are asked above, both in the same way.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(nameFilters(Filter));
-    dialog.setDefaultSuffix(DefaultExt);
-    if (!FileName.isEmpty()) dialog.selectFile(FileName);
+    dialog.setNameFilters(nameFilters(filter));
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (!fileName.isEmpty()) dialog.selectFile(fileName);
     removeButtonIcons(&dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return false;
-    FileName = QFileInfo(chosen.first()).absoluteFilePath();
+    fileName = QFileInfo(chosen.first()).absoluteFilePath();
     return true;
 }
 

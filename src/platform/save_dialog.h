@@ -13,18 +13,18 @@ namespace zellupo {
 
 class SaveDialog {
 public:
-    QString Title;
+    QString title;
     // The name offered; after a completed dialog, the chosen file's full path.
-    QString FileName;
+    QString fileName;
     // Appended with a dot to a name typed without an extension ("TXT" gives ".TXT").
-    QString DefaultExt;
+    QString defaultSuffix;
     // Pairs of description and pattern, all separated by "|": "Text Files|*.txt".
-    QString Filter;
-    bool OverwritePrompt = true;  // ask before replacing an existing file
-    bool CreatePrompt = true;     // ask before creating a file that does not exist yet
+    QString filter;
+    bool confirmOverwrite = true;  // ask before replacing an existing file
+    bool confirmCreate = true;     // ask before creating a file that does not exist yet
 
-    // Runs the dialog; true when the user chose a file (its full path is then in FileName).
-    bool Execute(QWidget* parent = nullptr);
+    // Runs the dialog; true when the user chose a file (its full path is then in fileName).
+    bool exec(QWidget* parent = nullptr);
 };
 
 // The filter in the file dialog's own form: "Text Files|*.txt;*.log" gives

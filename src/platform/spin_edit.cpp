@@ -58,7 +58,7 @@ void SpinEdit::setName(const QString& name) {
     m_edit->setAccessibleName(name);
 }
 
-int SpinEdit::Value() const {
+int SpinEdit::value() const {
     bool ok = false;
     const int value = m_edit->text().toInt(&ok, 10);
     return ok ? value : m_minValue;
@@ -68,14 +68,14 @@ void SpinEdit::setValue(int value) {
     const QString text = QString::number(std::clamp(value, m_minValue, m_maxValue));
     if (text == m_edit->text()) return;
     m_edit->setText(text);
-    if (OnChange) OnChange();
+    if (onValueChanged) onValueChanged();
 }
 
 void SpinEdit::userStep(int delta) {
     runGuarded([this, delta] {
-        // Value() + delta cannot overflow: Value() lies within MinValue .. MaxValue or is
-        // MinValue, and the limits are small.
-        setValue(Value() + delta);
+        // value() + delta cannot overflow: value() lies within minimum .. maximum or is
+        // the minimum, and the limits are small.
+        setValue(value() + delta);
     });
 }
 
@@ -104,7 +104,7 @@ bool SpinEdit::handleKey(QKeyEvent* key) {
         key->modifiers() == Qt::NoModifier) {
         const QString before = m_edit->text();
         m_edit->event(key);
-        if (m_edit->text() != before && OnChange) runGuarded(OnChange);
+        if (m_edit->text() != before && onValueChanged) runGuarded(onValueChanged);
         return true;
     }
     if (k == Qt::Key_Return || k == Qt::Key_Enter) {

@@ -1,9 +1,9 @@
 // A numeric spin box whose number the user changes only with its up and down arrows or the
 // Up and Down keys, one step of 1 per press, holding an arrow repeats (after 400 ms, then
-// every 100 ms), never past MinValue or MaxValue. Typed characters are refused with a beep;
-// cutting and pasting are ignored. Text that is not a whole number reads as MinValue.
+// every 100 ms), never past its minimum or maximum. Typed characters are refused with a beep;
+// cutting and pasting are ignored. Text that is not a whole number reads as the minimum.
 //
-// Assigning Value in code runs OnChange at once, nested, when the shown text changes, and
+// Assigning the value in code runs onValueChanged at once, nested, when the shown text changes, and
 // lets its errors reach the assigning code; the user's steps run it through the error guard.
 #pragma once
 
@@ -26,11 +26,11 @@ public:
     SpinEdit(QWidget* parent, int minValue, int maxValue, int value,
              DeleteKey deleteKey = DeleteKey::Refused);
 
-    [[nodiscard]] int MinValue() const { return m_minValue; }
-    [[nodiscard]] int MaxValue() const { return m_maxValue; }
-    // The number shown, or MinValue when the text is not a whole number.
-    [[nodiscard]] int Value() const;
-    // Clamps to MinValue .. MaxValue and shows it; OnChange runs when the text changes.
+    [[nodiscard]] int minimum() const { return m_minValue; }
+    [[nodiscard]] int maximum() const { return m_maxValue; }
+    // The number shown, or the minimum when the text is not a whole number.
+    [[nodiscard]] int value() const;
+    // Clamps to minimum .. maximum and shows it; onValueChanged runs when the text changes.
     void setValue(int value);
 
     // What a screen reader calls the box (and its editor, which holds the focus).
@@ -40,7 +40,7 @@ public:
     [[nodiscard]] QToolButton* upButton() const { return m_up; }
     [[nodiscard]] QToolButton* downButton() const { return m_down; }
 
-    std::function<void()> OnChange;
+    std::function<void()> onValueChanged;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -11,7 +11,7 @@ Timer::Timer(QObject* parent, int intervalMs, bool enabled)
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(std::max(intervalMs, kTimerResolutionMs));
     connect(&m_timer, &QTimer::timeout, this, [this] {
-        if (OnTimer) runGuarded(OnTimer);
+        if (onTimeout) runGuarded(onTimeout);
     });
     setEnabled(enabled);
 }

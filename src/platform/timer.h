@@ -17,12 +17,12 @@ class Timer : public QObject {
 public:
     Timer(QObject* parent, int intervalMs, bool enabled);
 
-    [[nodiscard]] bool Enabled() const { return m_enabled; }
+    [[nodiscard]] bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled);
-    [[nodiscard]] int Interval() const { return m_interval; }
+    [[nodiscard]] int interval() const { return m_interval; }
 
     // Runs on every tick, through the error guard.
-    std::function<void()> OnTimer;
+    std::function<void()> onTimeout;
 
 private:
     QTimer m_timer;

@@ -12,7 +12,7 @@
 #include "about/about_settings.h"
 #include "about/fake_system.h"
 #include "about/opened_targets.h"
-#include "about/readme.h"
+#include "about/read_me_window.h"
 
 namespace zellupo {
 namespace {
@@ -36,14 +36,13 @@ protected:
         queries.systemVersion = {1, 4, 0, 0x0400'03B6};
         queries.memory = 16'257'024;
         queries.drive = 1'086'324'735;
-        box = std::make_unique<TAboutBox>(registry, queries);
+        box = std::make_unique<AboutBox>(registry, queries);
         box->setReadMeWindow(&readMe);
     }
 
     [[nodiscard]] QStringList facts() const {
         QStringList texts;
-        for (const QLabel* label : {box->Label14, box->Label15, box->Label16, box->Label17,
-                                    box->Label18, box->Label19, box->Label20}) {
+        for (const QLabel* label : box->factValues) {
             texts << label->text();
         }
         return texts;
@@ -51,8 +50,8 @@ protected:
 
     testing::FakeRegistry registry;
     testing::FakeSystemQueries queries;
-    TForm2 readMe;
-    std::unique_ptr<TAboutBox> box;
+    ReadMeWindow readMe;
+    std::unique_ptr<AboutBox> box;
 };
 
 const QStringList kShownFacts = {"Windows 95",   "4.0",           "950",     "Ann Example",
@@ -69,21 +68,21 @@ TEST_F(AboutBoxTest, ShowsTheSameSevenFactsBeforeAndAfterReadingTheNote) {
         ASSERT_EQ(modal, box.get());
         shown = facts();
         for (const QLabel* label : box->findChildren<QLabel*>()) labelTexts << label->text();
-        box->Label17->setText(QStringLiteral("stale"));  // activation writes it again
+        box->factValues[3]->setText(QStringLiteral("stale"));  // activation writes it again
         whenModal([&](QWidget* inner) {
             readMeModal = inner;
             boxOpenDuringReadMe = box->isVisible();
-            QTest::mouseClick(readMe.Button1, Qt::LeftButton);
+            QTest::mouseClick(readMe.returnButton, Qt::LeftButton);
         });
-        QTest::mouseClick(box->Button1, Qt::LeftButton);
+        QTest::mouseClick(box->readMeButton, Qt::LeftButton);
         QCoreApplication::processEvents();
         EXPECT_FALSE(readMe.isVisible());
         EXPECT_TRUE(box->isVisible());
         EXPECT_EQ(QApplication::activeModalWidget(), box.get());
         afterReadMe = facts();
-        QTest::mouseClick(box->OKButton, Qt::LeftButton);
+        QTest::mouseClick(box->okButton, Qt::LeftButton);
     });
-    EXPECT_EQ(box->ShowModal(), 1);
+    EXPECT_EQ(box->showModal(), 1);
     EXPECT_FALSE(box->isVisible());
     EXPECT_EQ(shown, kShownFacts);
     EXPECT_EQ(afterReadMe, kShownFacts);
@@ -94,7 +93,7 @@ TEST_F(AboutBoxTest, ShowsTheSameSevenFactsBeforeAndAfterReadingTheNote) {
 
 TEST_F(AboutBoxTest, OkAndEnterCloseWithModalResult1TheCloseBoxWith0) {
     const std::pair<std::function<void()>, int> closers[] = {
-        {[&] { QTest::mouseClick(box->OKButton, Qt::LeftButton); }, 1},
+        {[&] { QTest::mouseClick(box->okButton, Qt::LeftButton); }, 1},
         {[&] { QTest::keyClick(box.get(), Qt::Key_Return); }, 1},
         {[&] { box->close(); }, 0},
     };
@@ -103,7 +102,7 @@ TEST_F(AboutBoxTest, OkAndEnterCloseWithModalResult1TheCloseBoxWith0) {
             close();
             if (box->isVisible()) box->done(-1);  // a failure, not a hang
         });
-        EXPECT_EQ(box->ShowModal(), result);
+        EXPECT_EQ(box->showModal(), result);
         EXPECT_FALSE(box->isVisible());
     }
 }
@@ -111,17 +110,17 @@ TEST_F(AboutBoxTest, OkAndEnterCloseWithModalResult1TheCloseBoxWith0) {
 TEST_F(AboutBoxTest, TheLinkOpensTheWebSitesIndexPage) {
     testing::OpenedTargets opened;
     box->show();
-    QTest::mouseClick(box->UrlLabel1, Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseClick(box->webSiteLink, Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_EQ(opened.targets(), QStringList{about::kWebSiteUrl});
-    EXPECT_EQ(box->UrlLabel1->text(), about::kWebSiteCaption);
-    EXPECT_EQ(box->UrlLabel1->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    EXPECT_EQ(box->webSiteLink->text(), about::kWebSiteCaption);
+    EXPECT_EQ(box->webSiteLink->palette().color(QPalette::WindowText), QColor(Qt::blue));
     box->close();
 }
 
 // Every label shows its whole text inside its panel, with this machine's facts too.
 TEST_F(AboutBoxTest, NoLabelIsClipped) {
-    TAboutBox real;
-    for (TAboutBox* shown : {box.get(), &real}) {
+    AboutBox real;
+    for (AboutBox* shown : {box.get(), &real}) {
         shown->show();
         for (const QLabel* label : shown->findChildren<QLabel*>()) {
             const QString name = label->text();
@@ -132,12 +131,11 @@ TEST_F(AboutBoxTest, NoLabelIsClipped) {
             EXPECT_GE(label->height(), label->fontMetrics().height()) << name.toStdString();
             EXPECT_EQ(label->font().pointSize(), 8);
         }
-        for (const QLabel* caption : {shown->Label12, shown->Label8, shown->Label7, shown->Label9,
-                                      shown->Label11, shown->Label10, shown->Label13}) {
+        for (const QLabel* caption : shown->factCaptions) {
             EXPECT_LE(caption->geometry().right(), 95) << caption->text().toStdString();
         }
-        for (const QLabel* caption :
-             {shown->ProductName, shown->Version, shown->Author, shown->Label4}) {
+        for (const QLabel* caption : {shown->productNameCaption, shown->versionCaption,
+                                      shown->authorCaption, shown->releasedCaption}) {
             EXPECT_LT(caption->geometry().right(), 86) << caption->text().toStdString();
         }
         shown->close();
@@ -151,29 +149,29 @@ TEST(ReadMe, TheNoteHas22LinesTwoBlankAndFitsWithoutScrolling) {
     EXPECT_TRUE(note.join(' ').contains(about::kEmailAddress));
     EXPECT_TRUE(note.join(' ').contains(about::kWebSiteCaption));
 
-    TForm2 readMe;
+    ReadMeWindow readMe;
     readMe.show();
     QCoreApplication::processEvents();
-    EXPECT_EQ(readMe.Memo1->toPlainText(), note.join('\n'));
-    EXPECT_EQ(readMe.Memo1->verticalScrollBar()->maximum(), 0) << "part of the note is hidden";
-    EXPECT_EQ(readMe.Memo1->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(readMe.note->toPlainText(), note.join('\n'));
+    EXPECT_EQ(readMe.note->verticalScrollBar()->maximum(), 0) << "part of the note is hidden";
+    EXPECT_EQ(readMe.note->horizontalScrollBar()->maximum(), 0);
     EXPECT_TRUE(readMe.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_EQ(readMe.Memo1->geometry(), QRect(0, 0, 304, 331));
+    EXPECT_EQ(readMe.note->geometry(), QRect(0, 0, 304, 331));
 
-    readMe.Memo1->setFocus();
-    QTest::keyClicks(readMe.Memo1, QStringLiteral("typed"));
-    QTest::keyClick(readMe.Memo1, Qt::Key_Delete);
-    EXPECT_EQ(readMe.Memo1->toPlainText(), note.join('\n'));
+    readMe.note->setFocus();
+    QTest::keyClicks(readMe.note, QStringLiteral("typed"));
+    QTest::keyClick(readMe.note, Qt::Key_Delete);
+    EXPECT_EQ(readMe.note->toPlainText(), note.join('\n'));
     readMe.close();
 }
 
 TEST(ReadMe, ReturnClosesItWithModalResult1) {
-    TForm2 readMe;
+    ReadMeWindow readMe;
     whenModal([&](QWidget* modal) {
         EXPECT_EQ(modal, &readMe);
-        QTest::mouseClick(readMe.Button1, Qt::LeftButton);
+        QTest::mouseClick(readMe.returnButton, Qt::LeftButton);
     });
-    EXPECT_EQ(readMe.ShowModal(), 1);
+    EXPECT_EQ(readMe.showModal(), 1);
     EXPECT_FALSE(readMe.isVisible());
 }
 

@@ -10,12 +10,12 @@
 #include <map>
 
 #include "about/about_box.h"
-#include "about/readme.h"
+#include "about/read_me_window.h"
 #include "app/window_set.h"
-#include "draws/draws_form.h"
-#include "favour/favour_form.h"
-#include "mainwindow/main_form.h"
-#include "platform/digits.h"
+#include "draws/draws_data_window.h"
+#include "favourites/favourites_window.h"
+#include "mainwindow/main_window.h"
+#include "platform/digit_display.h"
 #include "platform/gauge.h"
 
 namespace zellupo {
@@ -28,8 +28,9 @@ QString accessibleName(QWidget* widget) {
 
 class Accessibility : public ::testing::Test {
 protected:
-    std::vector<Form*> windows() {
-        return {&set.Form1(), &set.AboutBox(), &set.Form2(), &set.Form3(), &set.form4()};
+    std::vector<FixedWindow*> windows() {
+        return {&set.mainWindow(), &set.aboutBox(), &set.readMeWindow(), &set.drawsDataWindow(),
+                &set.favouritesWindow()};
     }
     QTemporaryDir dir;
     DrawSession session;
@@ -37,25 +38,25 @@ protected:
 };
 
 TEST_F(Accessibility, EveryControlHasAName) {
-    for (Form* window : windows()) {
+    for (FixedWindow* window : windows()) {
         const auto widgets = window->findChildren<QWidget*>();
         for (QWidget* widget : widgets) {
             const bool control =
                 qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget) ||
                 qobject_cast<QPlainTextEdit*>(widget) || qobject_cast<QGroupBox*>(widget) ||
-                qobject_cast<Digits*>(widget) || qobject_cast<Gauge*>(widget);
+                qobject_cast<DigitDisplay*>(widget) || qobject_cast<Gauge*>(widget);
             if (!control) continue;
             EXPECT_FALSE(accessibleName(widget).isEmpty())
                 << window->windowTitle().toStdString() << ": a "
                 << widget->metaObject()->className() << " without a name";
         }
     }
-    set.Form1().DigitsN(3)->setValue(7);
-    EXPECT_EQ(accessibleName(set.Form1().DigitsN(3)), "07");
+    set.mainWindow().display(3)->setValue(7);
+    EXPECT_EQ(accessibleName(set.mainWindow().display(3)), "07");
 }
 
 TEST_F(Accessibility, EachWindowsMnemonicsAreDistinct) {
-    for (Form* window : windows()) {
+    for (FixedWindow* window : windows()) {
         std::map<QChar, QString> seen;
         for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
             const QString text = button->text();

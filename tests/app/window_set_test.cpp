@@ -13,10 +13,10 @@
 #include <functional>
 
 #include "about/about_box.h"
-#include "about/readme.h"
-#include "draws/draws_form.h"
-#include "favour/favour_form.h"
-#include "mainwindow/main_form.h"
+#include "about/read_me_window.h"
+#include "draws/draws_data_window.h"
+#include "favourites/favourites_window.h"
+#include "mainwindow/main_window.h"
 #include "platform/guard.h"
 #include "support/error_recorder.h"
 #include "support/modal_driver.h"
@@ -34,35 +34,36 @@ protected:
 };
 
 TEST_F(WindowSetTest, StartsWithOnlyTheMainWindowVisibleAndCentred) {
-    session.UseFavourites = true;
-    session.DrawNumber = 4;
-    session.Favourites[2] = 9;
+    session.useFavourites = true;
+    session.drawNumber = 4;
+    session.favourites[2] = 9;
     WindowSet windows(session, options);
-    EXPECT_FALSE(session.UseFavourites);
-    EXPECT_EQ(session.DrawNumber, 0);
-    EXPECT_EQ(session.Favourites[2], 0);
+    EXPECT_FALSE(session.useFavourites);
+    EXPECT_EQ(session.drawNumber, 0);
+    EXPECT_EQ(session.favourites[2], 0);
 
     QTimer::singleShot(0, qApp, [&] {
-        EXPECT_TRUE(windows.Form1().isVisible());
+        EXPECT_TRUE(windows.mainWindow().isVisible());
         for (QWidget* hidden : std::initializer_list<QWidget*>{
-                 &windows.AboutBox(), &windows.Form2(), &windows.Form3(), &windows.form4()}) {
+                 &windows.aboutBox(), &windows.readMeWindow(), &windows.drawsDataWindow(),
+                 &windows.favouritesWindow()}) {
             EXPECT_FALSE(hidden->isVisible()) << hidden->windowTitle().toStdString();
         }
-        const QRect screen = windows.Form1().screen()->availableGeometry();
-        const QPoint offset = windows.Form1().frameGeometry().center() - screen.center();
+        const QRect screen = windows.mainWindow().screen()->availableGeometry();
+        const QPoint offset = windows.mainWindow().frameGeometry().center() - screen.center();
         EXPECT_LE(offset.manhattanLength(), 2);
-        EXPECT_EQ(windows.Form1().size(), QSize(334, 308));
-        windows.Form1().Close();
+        EXPECT_EQ(windows.mainWindow().size(), QSize(334, 308));
+        windows.mainWindow().close();
     });
     EXPECT_EQ(windows.run(), 0);
 }
 
 TEST_F(WindowSetTest, MakesTheWindowsInTheirOrder) {
     WindowSet windows(session, options);
-    const std::vector<int> order{windows.Form1().creationNumber(),
-                                 windows.AboutBox().creationNumber(),
-                                 windows.Form2().creationNumber(), windows.Form3().creationNumber(),
-                                 windows.form4().creationNumber()};
+    const std::vector<int> order{
+        windows.mainWindow().creationNumber(), windows.aboutBox().creationNumber(),
+        windows.readMeWindow().creationNumber(), windows.drawsDataWindow().creationNumber(),
+        windows.favouritesWindow().creationNumber()};
     EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
     EXPECT_EQ(order.back() - order.front(), 4);
 }
@@ -70,81 +71,81 @@ TEST_F(WindowSetTest, MakesTheWindowsInTheirOrder) {
 // The Draws Data window's Clear reaches back to the main window; the counts go on.
 TEST_F(WindowSetTest, ViewAndClearWorkAcrossTheWindows) {
     WindowSet windows(session, options);
-    TForm1& form = windows.Form1();
+    MainWindow& form = windows.mainWindow();
     form.show();
     const auto draw = [&] {
-        QTest::mouseClick(form.Button3, Qt::LeftButton);
-        QTest::mouseClick(form.Button6, Qt::LeftButton);
-        runGuarded([&] { form.Timer1Timer(); });
+        QTest::mouseClick(form.generateButton, Qt::LeftButton);
+        QTest::mouseClick(form.stopButton, Qt::LeftButton);
+        runGuarded([&] { form.onCycleTick(); });
     };
-    const auto view = [&](const std::function<void(TForm3&)>& inWindow) {
+    const auto view = [&](const std::function<void(DrawsDataWindow&)>& inWindow) {
         whenModal([&](QWidget* modal) {
-            ASSERT_EQ(modal, &windows.Form3());
-            inWindow(windows.Form3());
+            ASSERT_EQ(modal, &windows.drawsDataWindow());
+            inWindow(windows.drawsDataWindow());
             modal->close();
         });
-        QTest::mouseClick(form.Button4, Qt::LeftButton);
+        QTest::mouseClick(form.viewButton, Qt::LeftButton);
     };
     draw();
-    view([](TForm3& drawsData) {
-        EXPECT_EQ(drawsData.Log().line(2), "Total Draw Results : 1 draw");
+    view([](DrawsDataWindow& drawsData) {
+        EXPECT_EQ(drawsData.log().line(2), "Total Draw Results : 1 draw");
     });
     draw();
-    view([](TForm3& drawsData) {
-        EXPECT_EQ(drawsData.Log().line(2), "Total Draw Results : 2 draws");
-        QTest::mouseClick(drawsData.Button4, Qt::LeftButton);  // Clear
-        EXPECT_EQ(drawsData.Log().count(), 5);
-        EXPECT_FALSE(drawsData.Button1->isEnabled());
+    view([](DrawsDataWindow& drawsData) {
+        EXPECT_EQ(drawsData.log().line(2), "Total Draw Results : 2 draws");
+        QTest::mouseClick(drawsData.clearButton, Qt::LeftButton);  // Clear
+        EXPECT_EQ(drawsData.log().count(), 5);
+        EXPECT_FALSE(drawsData.printButton->isEnabled());
     });
-    EXPECT_EQ(form.Label6->text(), "Draws Cleared");
-    EXPECT_FALSE(form.Button4->isEnabled());
-    EXPECT_EQ(session.DrawNumber, 0);
+    EXPECT_EQ(form.drawNumberLabel->text(), "Draws Cleared");
+    EXPECT_FALSE(form.viewButton->isEnabled());
+    EXPECT_EQ(session.drawNumber, 0);
     draw();
-    EXPECT_EQ(form.Label6->text(), "Draw Number 1");
-    EXPECT_EQ(form.Label7->text(), "Total Draws : 3");
-    view([](TForm3& drawsData) {
-        EXPECT_EQ(drawsData.Log().line(2), "Total Draw Results : 1 draw");
-        EXPECT_EQ(drawsData.Log().count(), 6);
-        EXPECT_TRUE(drawsData.Button1->isEnabled());
+    EXPECT_EQ(form.drawNumberLabel->text(), "Draw Number 1");
+    EXPECT_EQ(form.sessionLabel->text(), "Total Draws : 3");
+    view([](DrawsDataWindow& drawsData) {
+        EXPECT_EQ(drawsData.log().line(2), "Total Draw Results : 1 draw");
+        EXPECT_EQ(drawsData.log().count(), 6);
+        EXPECT_TRUE(drawsData.printButton->isEnabled());
     });
 }
 
 TEST_F(WindowSetTest, WindowsCarryTheirCaptionsAndSizes) {
     WindowSet windows(session, options);
     const std::pair<QWidget*, std::pair<const char*, QSize>> expected[] = {
-        {&windows.Form1(), {"Zellupo", {334, 308}}},
-        {&windows.AboutBox(), {"About Zellupo", {229, 259}}},
-        {&windows.Form2(), {"Additional Stuff I Want You To Read", {304, 364}}},
-        {&windows.Form3(), {"Draws Data", {237, 335}}},
-        {&windows.form4(), {"Enter Favourite Numbers", {165, 166}}},
+        {&windows.mainWindow(), {"Zellupo", {334, 308}}},
+        {&windows.aboutBox(), {"About Zellupo", {229, 259}}},
+        {&windows.readMeWindow(), {"Additional Stuff I Want You To Read", {304, 364}}},
+        {&windows.drawsDataWindow(), {"Draws Data", {237, 335}}},
+        {&windows.favouritesWindow(), {"Enter Favourite Numbers", {165, 166}}},
     };
     for (const auto& [window, captionAndSize] : expected) {
         EXPECT_EQ(window->windowTitle().toStdString(), captionAndSize.first);
         EXPECT_EQ(window->size(), captionAndSize.second);
     }
-    EXPECT_TRUE(windows.AboutBox().windowFlags().testFlag(Qt::Tool));
-    EXPECT_FALSE(windows.Form1().windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-    EXPECT_TRUE(windows.Form1().windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(windows.aboutBox().windowFlags().testFlag(Qt::Tool));
+    EXPECT_FALSE(windows.mainWindow().windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(windows.mainWindow().windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
 }
 
 TEST_F(WindowSetTest, ExitEndsTheEventLoopWithoutAQuestion) {
     testing::ErrorRecorder errors;
     WindowSet windows(session, options);
     QTimer::singleShot(0, qApp, [&] {
-        QTest::mouseClick(windows.Form1().Button2, Qt::LeftButton);
+        QTest::mouseClick(windows.mainWindow().exitButton, Qt::LeftButton);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     });
     EXPECT_EQ(windows.run(), 0);
-    EXPECT_FALSE(windows.Form1().isVisible());
+    EXPECT_FALSE(windows.mainWindow().isVisible());
     EXPECT_TRUE(errors.boxes().empty());
 }
 
 TEST_F(WindowSetTest, AboutAndFavouriteShowTheirWindowsModally) {
     WindowSet windows(session, options);
-    windows.Form1().show();
+    windows.mainWindow().show();
     const std::pair<QPushButton*, QWidget*> buttons[] = {
-        {windows.Form1().Button1, &windows.AboutBox()},
-        {windows.Form1().Button5, &windows.form4()},
+        {windows.mainWindow().aboutButton, &windows.aboutBox()},
+        {windows.mainWindow().favouriteButton, &windows.favouritesWindow()},
     };
     for (const auto& [button, window] : buttons) {
         QWidget* shown = nullptr;
@@ -155,7 +156,7 @@ TEST_F(WindowSetTest, AboutAndFavouriteShowTheirWindowsModally) {
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_EQ(shown, window);
         EXPECT_FALSE(window->isVisible());
-        EXPECT_TRUE(windows.Form1().isVisible());
+        EXPECT_TRUE(windows.mainWindow().isVisible());
     }
 }
 

@@ -16,10 +16,10 @@ TEST(DrawLog, StartsWithTheInitialHeaderBlock) {
 
 TEST(DrawLog, TextFormEndsEveryLineWithCrLf) {
     DrawLog log;
-    log.AppendLine("6/49 : [05] - [12] - [23] - [31] - [40] - [47]");
-    log.AppendLine("6/49 : [02] - [09] - [17] - [26] - [38] - [44]");
-    log.RefreshTotals(2, "12/31/97", "11:58:07 PM");
-    EXPECT_EQ(log.LogText(),
+    log.appendLine("6/49 : [05] - [12] - [23] - [31] - [40] - [47]");
+    log.appendLine("6/49 : [02] - [09] - [17] - [26] - [38] - [44]");
+    log.refreshTotals(2, "12/31/97", "11:58:07 PM");
+    EXPECT_EQ(log.text(),
               "Zellupo  Ver  2.21  By  Orrelby\r\n"
               "=====================================\r\n"
               "Total Draw Results : 2 draws\r\n"
@@ -37,7 +37,7 @@ TEST(DrawLog, TotalsSayDrawForExactlyOne) {
                                                           {11, "Total Draw Results : 11 draws"}};
     for (const auto& [count, text] : cases) {
         DrawLog log;
-        log.RefreshTotals(count, "d", "t");
+        log.refreshTotals(count, "d", "t");
         EXPECT_EQ(log.line(2), text);
         EXPECT_EQ(log.line(3), "Generated On : d At t");
     }
@@ -45,9 +45,9 @@ TEST(DrawLog, TotalsSayDrawForExactlyOne) {
 
 TEST(DrawLog, RefreshingTwiceRebuildsTheSameTwoLinesInPlace) {
     DrawLog log;
-    log.AppendLine("1/99 : [42]");
-    log.RefreshTotals(1, "1/2/03", "04:05:06");
-    log.RefreshTotals(1, "1/2/03", "04:05:07");
+    log.appendLine("1/99 : [42]");
+    log.refreshTotals(1, "1/2/03", "04:05:06");
+    log.refreshTotals(1, "1/2/03", "04:05:07");
     EXPECT_EQ(log.count(), 6);
     EXPECT_EQ(log.line(2), "Total Draw Results : 1 draw");
     EXPECT_EQ(log.line(3), "Generated On : 1/2/03 At 04:05:07");
@@ -56,12 +56,12 @@ TEST(DrawLog, RefreshingTwiceRebuildsTheSameTwoLinesInPlace) {
 
 TEST(DrawLog, ResetLeavesTheClearedHeaderAndTheNextRefreshReplacesIt) {
     DrawLog log;
-    for (int i = 0; i < 3; ++i) log.AppendLine("2/10 : [01] - [02]");
-    log.ResetLog();
+    for (int i = 0; i < 3; ++i) log.appendLine("2/10 : [01] - [02]");
+    log.reset();
     EXPECT_EQ(log.lines(), (std::vector<std::string>{kTitle, kRule, "Total Draw Results : Cleared",
                                                      "Generated On : Cleared", kRule}));
-    log.AppendLine("2/10 : [03] - [04]");
-    log.RefreshTotals(1, "d", "t");
+    log.appendLine("2/10 : [03] - [04]");
+    log.refreshTotals(1, "d", "t");
     EXPECT_EQ(log.lines(),
               (std::vector<std::string>{kTitle, kRule, "Total Draw Results : 1 draw",
                                         "Generated On : d At t", kRule, "2/10 : [03] - [04]"}));

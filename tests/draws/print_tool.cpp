@@ -21,7 +21,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "draws/draws_form.h"
+#include "draws/draws_data_window.h"
 #include "platform/guard.h"
 #include "platform/text_printer.h"
 
@@ -70,10 +70,10 @@ bool writeFile(const QString& name, const std::string& text) {
 // A log that needs two pages, the second partly filled: draws are added until it does.
 DrawLog twoPageLog() {
     DrawLog log;
-    log.AppendLine(kLongLine);
+    log.appendLine(kLongLine);
     for (int draw = 1; draw < 1000; ++draw) {
-        log.AppendLine(resultLine(draw));
-        log.RefreshTotals(draw + 1, "12/31/97", "11:58:07 PM");
+        log.appendLine(resultLine(draw));
+        log.refreshTotals(draw + 1, "12/31/97", "11:58:07 PM");
         const std::vector<PrintedPage> pages = expectedPages(log.lines());
         if (pages.size() > 2 || (pages.size() == 2 && pages[1].size() >= 3)) break;
     }
@@ -110,14 +110,14 @@ int main(int argc, char* argv[]) {
     });
 
     zellupo::DrawSession session;
-    zellupo::TForm3 form(session);
+    zellupo::DrawsDataWindow form(session);
     const bool expect = arguments[1] == QLatin1String("--expect");
     if (expect) {
         const DrawLog log = twoPageLog();
-        for (int index = 5; index < log.count(); ++index) form.AppendLine(log.line(index));
-        session.DrawNumber = log.count() - 5;
-        form.RefreshTotals(session.DrawNumber, "12/31/97", "11:58:07 PM");
-        if (form.Log().lines() != log.lines()) {
+        for (int index = 5; index < log.count(); ++index) form.appendLine(log.line(index));
+        session.drawNumber = log.count() - 5;
+        form.refreshTotals(session.drawNumber, "12/31/97", "11:58:07 PM");
+        if (form.log().lines() != log.lines()) {
             std::fprintf(stderr, "the window's log differs from the planned log\n");
             return 1;
         }
@@ -128,7 +128,7 @@ int main(int argc, char* argv[]) {
     }
 
     form.show();
-    form.Button1->click();
+    form.printButton->click();
     if (!expect) {
         const int removed =
             QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-x"), arguments[2]});
@@ -136,7 +136,7 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "lpadmin -x failed\n");
             return 1;
         }
-        form.Button1->click();
+        form.printButton->click();
     }
     std::fflush(stdout);
     return errorBoxes > 0 ? 3 : 0;

@@ -16,16 +16,16 @@ using Favourites = std::array<std::int32_t, 6>;
 DrawSession sessionOf(std::int32_t pickCount, std::int32_t randomBound, bool useFavourites = false,
                       Favourites favourites = {}) {
     DrawSession s;
-    s.PickCount = pickCount;
-    s.RandomBound = randomBound;
-    s.UseFavourites = useFavourites;
-    for (int k = 1; k <= 6; ++k) s.Favourites[k] = favourites[k - 1];
+    s.pickCount = pickCount;
+    s.randomBound = randomBound;
+    s.useFavourites = useFavourites;
+    for (int k = 1; k <= 6; ++k) s.favourites[k] = favourites[k - 1];
     return s;
 }
 
 std::vector<std::int32_t> picksOf(const DrawSession& s) {
     std::vector<std::int32_t> picks;
-    for (int k = 1; k <= 7; ++k) picks.push_back(s.Picks[k]);
+    for (int k = 1; k <= 7; ++k) picks.push_back(s.picks[k]);
     return picks;
 }
 
@@ -40,39 +40,39 @@ std::optional<ReferenceResult> referenceDraw(const DrawSession& session, std::ui
     generator.setState(state);
     std::vector<std::int32_t> picks(8, 0);
     int steps = 0;
-    for (int position = 1; position <= session.PickCount;) {
+    for (int position = 1; position <= session.pickCount;) {
         if (++steps > 100000) return std::nullopt;
-        std::int32_t candidate = generator.RandomBelow(session.RandomBound);
-        if (session.UseFavourites && position <= 6 && session.Favourites[position] >= 1) {
-            candidate = session.Favourites[position];
+        std::int32_t candidate = generator.randomBelow(session.randomBound);
+        if (session.useFavourites && position <= 6 && session.favourites[position] >= 1) {
+            candidate = session.favourites[position];
         }
-        for (int j = 1; j <= session.PickCount; ++j) {
+        for (int j = 1; j <= session.pickCount; ++j) {
             if (picks[j] == candidate) candidate = 0;
         }
         picks[position] = candidate;
         if (candidate != 0) ++position;
     }
     picks.erase(picks.begin());
-    std::sort(picks.begin(), picks.begin() + session.PickCount);
+    std::sort(picks.begin(), picks.begin() + session.pickCount);
     return ReferenceResult{picks, generator.state()};
 }
 
 void expectWellFormed(const DrawSession& s) {
-    for (int k = 1; k <= s.PickCount; ++k) {
-        EXPECT_GE(s.Picks[k], 1);
+    for (int k = 1; k <= s.pickCount; ++k) {
+        EXPECT_GE(s.picks[k], 1);
         if (k > 1) {
-            EXPECT_LT(s.Picks[k - 1], s.Picks[k]);
+            EXPECT_LT(s.picks[k - 1], s.picks[k]);
         }
     }
-    for (int k = s.PickCount + 1; k <= 7; ++k) EXPECT_EQ(s.Picks[k], 0);
-    for (int k = 1; k <= 7; ++k) EXPECT_EQ(s.PickTexts[k], PickText(s.Picks[k]));
+    for (int k = s.pickCount + 1; k <= 7; ++k) EXPECT_EQ(s.picks[k], 0);
+    for (int k = 1; k <= 7; ++k) EXPECT_EQ(s.pickTexts[k], pickText(s.picks[k]));
 }
 
 TEST(PickText, HasTwoDigits) {
-    EXPECT_EQ(PickText(0), "00");
-    EXPECT_EQ(PickText(7), "07");
-    EXPECT_EQ(PickText(10), "10");
-    EXPECT_EQ(PickText(99), "99");
+    EXPECT_EQ(pickText(0), "00");
+    EXPECT_EQ(pickText(7), "07");
+    EXPECT_EQ(pickText(10), "10");
+    EXPECT_EQ(pickText(99), "99");
 }
 
 struct KnownDraw {
@@ -93,10 +93,10 @@ TEST_P(KnownDraws, GiveExactlyThesePicksStepsAndLine) {
     DrawSession s = sessionOf(c.pickCount, c.randomBound, c.useFavourites, c.favourites);
     Generator generator;
     generator.setState(c.seed);
-    MakeDraw(s, generator);
+    makeDraw(s, generator);
     EXPECT_EQ(picksOf(s), c.picks);
     EXPECT_EQ(generator.state(), c.stateAfter);
-    EXPECT_EQ(MakeResultLine(s), c.line);
+    EXPECT_EQ(makeResultLine(s), c.line);
     expectWellFormed(s);
 }
 
@@ -147,17 +147,17 @@ TEST(MakeDraw, MatchesTheOriginalAlgorithmWhereverThatOneEnds) {
     dice.setState(2024);
     int compared = 0;
     for (int round = 0; round < 20000; ++round) {
-        const std::int32_t pickCount = 1 + dice.RandomBelow(7);
-        const std::int32_t randomBound = 11 + dice.RandomBelow(90);
-        const bool useFavourites = dice.RandomBelow(3) != 0;
+        const std::int32_t pickCount = 1 + dice.randomBelow(7);
+        const std::int32_t randomBound = 11 + dice.randomBelow(90);
+        const bool useFavourites = dice.randomBelow(3) != 0;
         Favourites favourites{};
-        for (auto& f : favourites) f = dice.RandomBelow(4) == 0 ? dice.RandomBelow(100) : 0;
-        const std::uint32_t seed = static_cast<std::uint32_t>(dice.RandomBelow(86400000));
+        for (auto& f : favourites) f = dice.randomBelow(4) == 0 ? dice.randomBelow(100) : 0;
+        const std::uint32_t seed = static_cast<std::uint32_t>(dice.randomBelow(86400000));
 
         DrawSession s = sessionOf(pickCount, randomBound, useFavourites, favourites);
         Generator generator;
         generator.setState(seed);
-        MakeDraw(s, generator);
+        makeDraw(s, generator);
         expectWellFormed(s);
 
         if (auto expected = referenceDraw(s, seed)) {
@@ -179,7 +179,7 @@ TEST(MakeDraw, FavouritesTakePartOnlyWhenOnAndOnlyUpToPickCount) {
         for (DrawSession* s : {&plain, &lateFavourites, &switchedOff, &plainSix}) {
             Generator generator;
             generator.setState(seed);
-            MakeDraw(*s, generator);
+            makeDraw(*s, generator);
         }
         EXPECT_EQ(picksOf(lateFavourites), picksOf(plain));
         EXPECT_EQ(picksOf(switchedOff), picksOf(plainSix));
@@ -192,10 +192,10 @@ TEST(MakeDraw, SeventhNumberIsAlwaysRandom) {
     for (std::uint32_t seed = 0; seed < 200; ++seed) {
         Generator generator;
         generator.setState(seed * 7919u);
-        MakeDraw(s, generator);
+        makeDraw(s, generator);
         expectWellFormed(s);
-        EXPECT_EQ(s.Picks[7] >= 7, true);
-        sevenths.insert(s.Picks[7]);
+        EXPECT_EQ(s.picks[7] >= 7, true);
+        sevenths.insert(s.picks[7]);
     }
     EXPECT_EQ(sevenths, (std::set<std::int32_t>{7, 8, 9, 10}));
 }
@@ -218,7 +218,7 @@ TEST(MakeDraw, RepeatedFavouritesStillGivePickCountDistinctNumbers) {
         for (std::uint32_t seed = 0; seed < 300; ++seed) {
             Generator generator;
             generator.setState(seed * 2654435761u);
-            MakeDraw(s, generator);
+            makeDraw(s, generator);
             expectWellFormed(s);
             const auto picks = picksOf(s);
             for (std::int32_t wanted : c.mustHold) {
@@ -234,8 +234,8 @@ TEST(MakeDraw, DrawsFromOneToHighestOnly) {
     std::set<std::int32_t> seen;
     Generator generator;
     for (int i = 0; i < 3000; ++i) {
-        MakeDraw(s, generator);
-        for (int k = 1; k <= 7; ++k) seen.insert(s.Picks[k]);
+        makeDraw(s, generator);
+        for (int k = 1; k <= 7; ++k) seen.insert(s.picks[k]);
     }
     EXPECT_EQ(*seen.begin(), 1);
     EXPECT_EQ(*seen.rbegin(), 99);
@@ -245,11 +245,11 @@ TEST(MakeDraw, DrawsFromOneToHighestOnly) {
 TEST(MakeDraw, LaterDrawOverwritesAllSevenSlots) {
     DrawSession s = sessionOf(7, 50);
     Generator generator;
-    MakeDraw(s, generator);
-    s.PickCount = 3;
-    MakeDraw(s, generator);
+    makeDraw(s, generator);
+    s.pickCount = 3;
+    makeDraw(s, generator);
     expectWellFormed(s);
-    for (int k = 4; k <= 7; ++k) EXPECT_EQ(s.PickTexts[k], "00");
+    for (int k = 4; k <= 7; ++k) EXPECT_EQ(s.pickTexts[k], "00");
 }
 
 TEST(MakeDraw, RaisesRangeCheckErrorForAPickCountOutsideOneToSeven) {
@@ -257,7 +257,7 @@ TEST(MakeDraw, RaisesRangeCheckErrorForAPickCountOutsideOneToSeven) {
         DrawSession s = sessionOf(pickCount, 50);
         Generator generator;
         try {
-            MakeDraw(s, generator);
+            makeDraw(s, generator);
             ADD_FAILURE() << "no error for " << pickCount;
         } catch (const Error& e) {
             EXPECT_STREQ(e.what(), "Range check error") << pickCount;
@@ -267,20 +267,20 @@ TEST(MakeDraw, RaisesRangeCheckErrorForAPickCountOutsideOneToSeven) {
 
 TEST(ResultLine, HasOneBracketPairPerPick) {
     DrawSession s = sessionOf(1, 100);
-    s.PickTexts[1] = "42";
-    EXPECT_EQ(MakeResultLine(s), "1/99 : [42]");
+    s.pickTexts[1] = "42";
+    EXPECT_EQ(makeResultLine(s), "1/99 : [42]");
     s = sessionOf(6, 50);
     const char* texts[] = {"03", "11", "17", "25", "38", "44"};
-    for (int k = 1; k <= 6; ++k) s.PickTexts[k] = texts[k - 1];
-    EXPECT_EQ(MakeResultLine(s), "6/49 : [03] - [11] - [17] - [25] - [38] - [44]");
+    for (int k = 1; k <= 6; ++k) s.pickTexts[k] = texts[k - 1];
+    EXPECT_EQ(makeResultLine(s), "6/49 : [03] - [11] - [17] - [25] - [38] - [44]");
 }
 
 TEST(SelectionCaption, NamesTheCountAndTheHighestNumber) {
-    EXPECT_EQ(SelectionCaption(6, 50), "6 Numbers Drawn From 1 - 49 inclusive");
-    EXPECT_EQ(SelectionCaption(1, 31), "1 Number Drawn From 1 - 30 inclusive");
-    EXPECT_EQ(SelectionCaption(0, 11), "0 Numbers Drawn From 1 - 10 inclusive");
-    EXPECT_EQ(SelectionCaption(-3, 500), "-3 Numbers Drawn From 1 - 499 inclusive");
-    EXPECT_THROW((void)SelectionCaption(6, INT32_MIN), Error);
+    EXPECT_EQ(selectionCaption(6, 50), "6 Numbers Drawn From 1 - 49 inclusive");
+    EXPECT_EQ(selectionCaption(1, 31), "1 Number Drawn From 1 - 30 inclusive");
+    EXPECT_EQ(selectionCaption(0, 11), "0 Numbers Drawn From 1 - 10 inclusive");
+    EXPECT_EQ(selectionCaption(-3, 500), "-3 Numbers Drawn From 1 - 499 inclusive");
+    EXPECT_THROW((void)selectionCaption(6, INT32_MIN), Error);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ TEST(Generator, StepsFromStateZeroAsTheLinearCongruentialFormulaSays) {
                                     870078620u, 1172187917u, 2884733762u};
     const std::int32_t values[] = {0, 1, 42, 9, 13, 32};
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(generator.RandomBelow(49), values[i]) << "step " << i;
+        EXPECT_EQ(generator.randomBelow(49), values[i]) << "step " << i;
         EXPECT_EQ(generator.state(), states[i]) << "step " << i;
     }
 }
@@ -19,10 +19,10 @@ TEST(Generator, StepsFromStateZeroAsTheLinearCongruentialFormulaSays) {
 TEST(Generator, ResultSpansZeroToBoundMinusOneAtTheExtremeStates) {
     Generator generator;
     generator.setState(0x26B05733u);  // the next state is 0
-    EXPECT_EQ(generator.RandomBelow(100), 0);
+    EXPECT_EQ(generator.randomBelow(100), 0);
     EXPECT_EQ(generator.state(), 0u);
     generator.setState(0x4D60AE66u);  // the next state is 0xFFFFFFFF
-    EXPECT_EQ(generator.RandomBelow(100), 99);
+    EXPECT_EQ(generator.randomBelow(100), 99);
     EXPECT_EQ(generator.state(), 0xFFFFFFFFu);
 }
 
@@ -40,7 +40,7 @@ TEST(Generator, ReseedTakesMillisecondsSinceMidnightFromTheClock) {
     for (const auto& c : cases) {
         Generator generator([&] { return c.time; });
         generator.setState(77);
-        generator.ReseedFromClock();
+        generator.reseedFromClock();
         EXPECT_EQ(generator.state(), c.state);
     }
 }

@@ -52,7 +52,7 @@ protected:
         return SelectionGroup{
             [this] { return m_itemIndex; },
             [this, &session](std::int32_t index) {
-                m_assignments.push_back({index, session.PickCount, session.RandomBound});
+                m_assignments.push_back({index, session.pickCount, session.randomBound});
             },
         };
     }
@@ -105,10 +105,10 @@ TEST_F(SettingsFile, LoadsPickRandomThenSelectionFromWhateverTheFileHolds) {
         QFile::remove(m_path);
         if (c.file) put(*c.file);
         m_assignments.clear();
-        DrawSession session;  // as at start-up: PickCount 0, RandomBound 0
-        LoadSettings(m_path, session, recordingGroup(session));
-        EXPECT_EQ(session.PickCount, c.pickCount);
-        EXPECT_EQ(session.RandomBound, c.randomBound);
+        DrawSession session;  // as at start-up: pickCount 0, randomBound 0
+        loadSettings(m_path, session, recordingGroup(session));
+        EXPECT_EQ(session.pickCount, c.pickCount);
+        EXPECT_EQ(session.randomBound, c.randomBound);
         EXPECT_EQ(m_assignments, c.assignments);
     }
 }
@@ -116,29 +116,29 @@ TEST_F(SettingsFile, LoadsPickRandomThenSelectionFromWhateverTheFileHolds) {
 TEST_F(SettingsFile, AMissingKeyKeepsTheValueOfTheMoment) {
     put("[Options]\nRandom=-2147483648\n");
     DrawSession session;
-    session.PickCount = 2;
-    session.RandomBound = 31;
+    session.pickCount = 2;
+    session.randomBound = 31;
     m_itemIndex = 1;
-    LoadSettings(m_path, session, recordingGroup(session));
-    EXPECT_EQ(session.PickCount, 2);
-    EXPECT_EQ(session.RandomBound, 31);
+    loadSettings(m_path, session, recordingGroup(session));
+    EXPECT_EQ(session.pickCount, 2);
+    EXPECT_EQ(session.randomBound, 31);
     EXPECT_EQ(m_assignments, (std::vector<Assignment>{{1, 2, 31}}));
 }
 
 TEST_F(SettingsFile, AFolderInThePlaceOfTheFileCountsAsNoFile) {
     ASSERT_TRUE(QDir().mkdir(m_path));
     DrawSession session;
-    LoadSettings(m_path, session, recordingGroup(session));
-    EXPECT_EQ(session.PickCount, 6);
-    EXPECT_EQ(session.RandomBound, 50);
+    loadSettings(m_path, session, recordingGroup(session));
+    EXPECT_EQ(session.pickCount, 6);
+    EXPECT_EQ(session.randomBound, 50);
     EXPECT_TRUE(m_assignments.empty());
 }
 
 TEST_F(SettingsFile, TheFirstSaveWritesTheSectionAndThreeKeys) {
     DrawSession session;
-    session.PickCount = 6;
-    session.RandomBound = 50;
-    SaveSettings(m_path, session, 5);
+    session.pickCount = 6;
+    session.randomBound = 50;
+    saveSettings(m_path, session, 5);
     EXPECT_EQ(content(), "[Options]\r\nPick=6\r\nRandom=50\r\nSelection=5\r\n");
 }
 
@@ -150,15 +150,15 @@ TEST_F(SettingsFile, ASavedFileLoadsBackToTheSameValues) {
                            Values{INT_MIN, 11, INT_MAX}}) {
         SCOPED_TRACE(v.pickCount);
         DrawSession saved;
-        saved.PickCount = v.pickCount;
-        saved.RandomBound = v.randomBound;
-        SaveSettings(m_path, saved, v.itemIndex);
+        saved.pickCount = v.pickCount;
+        saved.randomBound = v.randomBound;
+        saveSettings(m_path, saved, v.itemIndex);
 
         DrawSession loaded;
         m_assignments.clear();
-        LoadSettings(m_path, loaded, recordingGroup(loaded));
-        EXPECT_EQ(loaded.PickCount, v.pickCount);
-        EXPECT_EQ(loaded.RandomBound, v.randomBound);
+        loadSettings(m_path, loaded, recordingGroup(loaded));
+        EXPECT_EQ(loaded.pickCount, v.pickCount);
+        EXPECT_EQ(loaded.randomBound, v.randomBound);
         ASSERT_EQ(m_assignments.size(), 1u);
         EXPECT_EQ(m_assignments[0].index, v.itemIndex);
     }
@@ -167,8 +167,8 @@ TEST_F(SettingsFile, ASavedFileLoadsBackToTheSameValues) {
 TEST_F(SettingsFile, SavingAHandEditedFileChangesOnlyItsValues) {
     put("; my settings\n[options]\nPick=0x7\nrandom = $32\n\n[Window]\nLeft=10\n");
     DrawSession session;
-    LoadSettings(m_path, session, recordingGroup(session));
-    SaveSettings(m_path, session, 4);
+    loadSettings(m_path, session, recordingGroup(session));
+    saveSettings(m_path, session, 4);
     EXPECT_EQ(content(),
               "; my settings\r\n[options]\r\nPick=7\r\nrandom=50\r\nSelection=4\r\n\r\n"
               "[Window]\r\nLeft=10\r\n");
@@ -180,8 +180,8 @@ TEST_F(SettingsFile, TheFirstFailingWriteEndsTheSave) {
     // Under a file size limit of the file's own size, "Pick=10" no longer fits but
     // "Random=5" would: a save that went on after the failure would change the file.
     DrawSession session;
-    session.PickCount = 10;
-    session.RandomBound = 5;
+    session.pickCount = 10;
+    session.randomBound = 5;
 
     rlimit saved{};
     ::getrlimit(RLIMIT_FSIZE, &saved);
@@ -191,7 +191,7 @@ TEST_F(SettingsFile, TheFirstFailingWriteEndsTheSave) {
     ::setrlimit(RLIMIT_FSIZE, &limit);
     std::string error;
     try {
-        SaveSettings(m_path, session, 5);
+        saveSettings(m_path, session, 5);
     } catch (const Error& e) {
         error = e.what();
     }

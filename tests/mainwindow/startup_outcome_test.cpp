@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "app/window_set.h"
-#include "draws/draws_form.h"
-#include "mainwindow/main_form.h"
+#include "draws/draws_data_window.h"
+#include "mainwindow/main_window.h"
 #include "platform/guard.h"
 #include "support/error_recorder.h"
 
@@ -45,13 +45,13 @@ TEST_P(StartupOutcome, OpensAsTheFileSays) {
     DrawSession session;
     {
         WindowSet windows(session, {path, LocaleSettings{}});
-        TForm1& form = windows.Form1();
-        EXPECT_EQ(form.RadioGroup2->ItemIndex(), o.item);
-        EXPECT_EQ(session.PickCount, o.pickCount);
-        EXPECT_EQ(form.SpinEdit1->Value(), o.spin);
-        EXPECT_EQ(session.RandomBound, o.randomBound);
+        MainWindow& form = windows.mainWindow();
+        EXPECT_EQ(form.pickCountGroup->currentIndex(), o.item);
+        EXPECT_EQ(session.pickCount, o.pickCount);
+        EXPECT_EQ(form.highestNumberBox->value(), o.spin);
+        EXPECT_EQ(session.randomBound, o.randomBound);
         for (int k = 1; k <= 7; ++k) EXPECT_EQ(form.slotVisible(k), k <= o.visibleSlots) << k;
-        EXPECT_EQ(form.Label2->text().toStdString(), o.caption);
+        EXPECT_EQ(form.selectionLabel->text().toStdString(), o.caption);
         EXPECT_TRUE(errors.boxes().empty());
     }
     EXPECT_TRUE(errors.boxes().empty());
@@ -107,20 +107,20 @@ TEST_F(SettingsAtExit, FirstRunWritesTheSelectionAndTheNextRunRestoresIt) {
     EXPECT_EQ(fileBytes(), "[Options]\r\nPick=6\r\nRandom=50\r\nSelection=5\r\n");
     {
         WindowSet windows(session, {path, LocaleSettings{}});
-        TForm1& form = windows.Form1();
+        MainWindow& form = windows.mainWindow();
         form.show();
-        QTest::mouseClick(form.RadioGroup2->button(3), Qt::LeftButton);
+        QTest::mouseClick(form.pickCountGroup->button(3), Qt::LeftButton);
         for (int i = 0; i < 7; ++i) {
-            QTest::mouseClick(form.SpinEdit1->downButton(), Qt::LeftButton);
+            QTest::mouseClick(form.highestNumberBox->downButton(), Qt::LeftButton);
         }
     }
     EXPECT_EQ(fileBytes(), "[Options]\r\nPick=4\r\nRandom=43\r\nSelection=3\r\n");
     DrawSession next;
     WindowSet windows(next, {path, LocaleSettings{}});
-    EXPECT_EQ(windows.Form1().RadioGroup2->ItemIndex(), 3);
-    EXPECT_EQ(windows.Form1().SpinEdit1->Value(), 42);
-    EXPECT_EQ(windows.Form1().Label2->text(), "4 Numbers Drawn From 1 - 42 inclusive");
-    EXPECT_EQ(next.PickCount, 4);
+    EXPECT_EQ(windows.mainWindow().pickCountGroup->currentIndex(), 3);
+    EXPECT_EQ(windows.mainWindow().highestNumberBox->value(), 42);
+    EXPECT_EQ(windows.mainWindow().selectionLabel->text(), "4 Numbers Drawn From 1 - 42 inclusive");
+    EXPECT_EQ(next.pickCount, 4);
 }
 
 TEST_F(SettingsAtExit, HandEditedValuesGoBackAsTheyStandAndOtherLinesSurvive) {
@@ -151,13 +151,13 @@ TEST_F(SettingsAtExit, AnUnwritableFileShowsTheErrorAndTheProgramStillEnds) {
 TEST_F(SettingsAtExit, ClosingTheMainWindowDuringACycleStillWritesTheSettings) {
     {
         WindowSet windows(session, {path, LocaleSettings{}});
-        TForm1& form = windows.Form1();
+        MainWindow& form = windows.mainWindow();
         form.show();
-        QTest::mouseClick(form.RadioGroup2->button(1), Qt::LeftButton);
-        QTest::mouseClick(form.Button3, Qt::LeftButton);
+        QTest::mouseClick(form.pickCountGroup->button(1), Qt::LeftButton);
+        QTest::mouseClick(form.generateButton, Qt::LeftButton);
         form.close();
         EXPECT_FALSE(form.isVisible());
-        EXPECT_EQ(windows.Form3().Log().count(), 5);  // no draw was made
+        EXPECT_EQ(windows.drawsDataWindow().log().count(), 5);  // no draw was made
     }
     EXPECT_EQ(fileBytes(), "[Options]\r\nPick=2\r\nRandom=50\r\nSelection=1\r\n");
 }

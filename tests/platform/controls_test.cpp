@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/error.h"
-#include "platform/digits.h"
+#include "platform/digit_display.h"
 #include "platform/gauge.h"
 #include "platform/radio_group.h"
 #include "platform/spin_edit.h"
@@ -14,28 +14,29 @@
 namespace zellupo {
 namespace {
 
-TEST(Digits, ValueStepAndWrap) {
-    Digits digits(nullptr);
+TEST(DigitDisplay, ValueStepAndWrap) {
+    DigitDisplay digits(nullptr);
     digits.setValue(-5);
-    EXPECT_EQ(digits.Value(), 0);
+    EXPECT_EQ(digits.value(), 0);
     digits.setValue(98);
-    digits.StepUp();
-    EXPECT_EQ(digits.Value(), 99);
-    digits.StepUp();
-    EXPECT_EQ(digits.Value(), 0);
+    digits.stepUp();
+    EXPECT_EQ(digits.value(), 99);
+    digits.stepUp();
+    EXPECT_EQ(digits.value(), 0);
     EXPECT_EQ(digits.accessibleName(), "00");
     EXPECT_EQ(digits.size(), QSize(28, 20));
 }
 
-TEST(Digits, RollsInFiveFramesFiftyMillisecondsApart) {
-    Digits digits(nullptr);
+TEST(DigitDisplay, RollsInFiveFramesFiftyMillisecondsApart) {
+    DigitDisplay digits(nullptr);
     digits.setValue(9);
-    digits.StepUp();
+    digits.stepUp();
     EXPECT_EQ(digits.rollFrame(), 1);  // the first frame is drawn at once
-    EXPECT_TRUE(QTest::qWaitFor([&] { return digits.rollFrame() == Digits::kRollFrames; }, 2000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return digits.rollFrame() == DigitDisplay::kRollFrames; }, 2000));
     QTest::qWait(120);
-    EXPECT_EQ(digits.rollFrame(), Digits::kRollFrames);  // and then it stops
-    digits.StepUp();
+    EXPECT_EQ(digits.rollFrame(), DigitDisplay::kRollFrames);  // and then it stops
+    digits.stepUp();
     digits.setValue(3);  // a value set in code cuts the roll short
     EXPECT_EQ(digits.rollFrame(), 0);
 }
@@ -44,9 +45,9 @@ TEST(Gauge, ClampsProgressAndReportsItsPercentage) {
     Gauge gauge(nullptr);
     const std::pair<int, int> cases[] = {{50, 50}, {102, 100}, {-4, 0}, {98, 98}};
     for (const auto& [set, read] : cases) {
-        gauge.setProgress(set);
-        EXPECT_EQ(gauge.Progress(), read);
-        EXPECT_EQ(gauge.PercentDone(), read);
+        gauge.setValue(set);
+        EXPECT_EQ(gauge.value(), read);
+        EXPECT_EQ(gauge.percentDone(), read);
     }
 }
 
@@ -54,8 +55,8 @@ class RadioGroupTest : public ::testing::Test {
 protected:
     RadioGroupTest() : group(nullptr, "You Pick", {"1", "2", "3", "4", "5", "6", "7"}, 2) {
         group.setGeometry(0, 0, 73, 85);
-        group.OnClick = [this] { clicks.push_back(group.ItemIndex()); };
-        group.setItemIndex(5);
+        group.onItemChosen = [this] { clicks.push_back(group.currentIndex()); };
+        group.setCurrentIndex(5);
         clicks.clear();
     }
     RadioGroup group;
@@ -65,15 +66,15 @@ protected:
 TEST_F(RadioGroupTest, RunsItsHandlerOnlyWhenTheSelectionMovesToAnItem) {
     const std::pair<int, int> assignments[] = {{5, 5}, {9, 6}, {6, 6}, {-3, -1}, {-1, -1}, {0, 0}};
     for (const auto& [assigned, stored] : assignments) {
-        group.setItemIndex(assigned);
-        EXPECT_EQ(group.ItemIndex(), stored);
+        group.setCurrentIndex(assigned);
+        EXPECT_EQ(group.currentIndex(), stored);
     }
     EXPECT_EQ(clicks, (std::vector<int>{6, 0}));
     for (int i = 0; i < 7; ++i) EXPECT_EQ(group.button(i)->isChecked(), i == 0);
 }
 
 TEST_F(RadioGroupTest, NoItemSelectedChecksNoButton) {
-    group.setItemIndex(-1);
+    group.setCurrentIndex(-1);
     for (int i = 0; i < 7; ++i) EXPECT_FALSE(group.button(i)->isChecked());
 }
 
@@ -87,33 +88,33 @@ TEST_F(RadioGroupTest, ItemsFillTheColumnsTopToBottom) {
 
 TEST_F(RadioGroupTest, AssignmentsLetHandlerErrorsThroughAndClicksShowThem) {
     testing::ErrorRecorder errors;
-    group.OnClick = [] { throw Error("Integer overflow"); };
-    EXPECT_THROW(group.setItemIndex(2), Error);
+    group.onItemChosen = [] { throw Error("Integer overflow"); };
+    EXPECT_THROW(group.setCurrentIndex(2), Error);
     group.show();
     QTest::mouseClick(group.button(4), Qt::LeftButton);
-    EXPECT_EQ(group.ItemIndex(), 4);
+    EXPECT_EQ(group.currentIndex(), 4);
     EXPECT_EQ(errors.texts(), std::vector<std::string>{"Integer overflow."});
 }
 
-TEST(SpinEdit, ClampsAndRunsOnChangeOnlyWhenTheTextChanges) {
+TEST(SpinEdit, ClampsAndRunsOnValueChangedOnlyWhenTheTextChanges) {
     SpinEdit spin(nullptr, 10, 99, 49);
     int changes = 0;
-    spin.OnChange = [&] { ++changes; };
+    spin.onValueChanged = [&] { ++changes; };
     const std::pair<int, int> cases[] = {
         {49, 49}, {500, 99}, {120, 99}, {5, 10}, {-2147483647, 10}};
     for (const auto& [set, read] : cases) {
         spin.setValue(set);
-        EXPECT_EQ(spin.Value(), read);
+        EXPECT_EQ(spin.value(), read);
     }
     EXPECT_EQ(changes, 2);
     spin.editor()->setText(QStringLiteral("x"));
-    EXPECT_EQ(spin.Value(), 10);
+    EXPECT_EQ(spin.value(), 10);
 }
 
 TEST(SpinEdit, DeleteRemovesDigitsWhereAllowedAndAnEmptyBoxReadsAsMinimum) {
     SpinEdit spin(nullptr, 0, 99, 57, SpinEdit::DeleteKey::RemovesDigits);
     std::vector<int> seen;
-    spin.OnChange = [&] { seen.push_back(spin.Value()); };
+    spin.onValueChanged = [&] { seen.push_back(spin.value()); };
     spin.editor()->setCursorPosition(0);
     QTest::keyClick(spin.editor(), Qt::Key_Delete);
     EXPECT_EQ(spin.editor()->text(), "7");
@@ -136,7 +137,7 @@ TEST(Timer, EnablingStartsItAndTicksComeNoFasterThanTheClockTick) {
     QObject owner;
     Timer timer(&owner, 1, false);
     int ticks = 0;
-    timer.OnTimer = [&] { ++ticks; };
+    timer.onTimeout = [&] { ++ticks; };
     QTest::qWait(120);
     EXPECT_EQ(ticks, 0);
     timer.setEnabled(true);
@@ -151,7 +152,7 @@ TEST(Timer, ErrorsFromTheHandlerReachTheErrorBox) {
     testing::ErrorRecorder errors;
     QObject owner;
     Timer timer(&owner, 1, true);
-    timer.OnTimer = [&] {
+    timer.onTimeout = [&] {
         timer.setEnabled(false);
         throw Error("Range check error");
     };

@@ -9,35 +9,36 @@
 #include <array>
 
 #include "engine/draw_session.h"
-#include "platform/form.h"
+#include "platform/fixed_window.h"
 #include "platform/label.h"
 #include "platform/spin_edit.h"
 
 namespace zellupo {
 
-class Tform4 : public Form {
+class FavouritesWindow : public FixedWindow {
     Q_OBJECT
 
 public:
-    explicit Tform4(DrawSession& session);
+    explicit FavouritesWindow(DrawSession& session);
 
     // The main window's label that tells whether favourites are in use.
     void setMainWindowLabel(QLabel* usingFavourites) { m_usingFavourites = usingFavourites; }
 
-    void FormCreate();
-    void SpinEditChange(int k);  // SpinEdit1Change .. SpinEdit6Change
-    void Button1Click();         // Ok
-    void Button2Click();         // Cancel
-    void Button3Click();         // Clear
+    // Creation: no favourite numbers yet.
+    void onCreated();
+    void onNumberChanged(int k);
+    void useFavourites();
+    void cancel();
+    void clearFavourites();
 
-    Label* Label7 = nullptr;
-    std::array<Label*, kFavouriteCount> NumberLabels{};  // "#1" .. "#6" (Label1 .. Label6)
-    std::array<SpinEdit*, kFavouriteCount> SpinEdits{};  // SpinEdit1 .. SpinEdit6
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
-    QPushButton* Button3 = nullptr;
+    Label* instructionsLabel = nullptr;
+    std::array<Label*, kFavouriteCount> numberLabels{};
+    std::array<SpinEdit*, kFavouriteCount> numberBoxes{};
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+    QPushButton* clearButton = nullptr;
 
-    [[nodiscard]] SpinEdit* SpinEditN(int k) const { return SpinEdits.at(k - 1); }
+    [[nodiscard]] SpinEdit* numberBox(int k) const { return numberBoxes.at(k - 1); }
 
 private:
     void showUsingFavourites(bool shown);

@@ -1,5 +1,5 @@
 // A text label that works as a link: it shows the pointing-hand cursor and, when
-// clicked, runs its OnClick handler and then asks the desktop to open its URL (or its
+// clicked, runs its onClicked handler and then asks the desktop to open its URL (or its
 // caption when the URL is blank).
 #pragma once
 
@@ -15,21 +15,21 @@ namespace zellupo {
 // Empty when both are blank: the click opens nothing.
 [[nodiscard]] QString linkTarget(const QString& url, const QString& caption);
 
-class TUrlLabel : public QLabel {
+class LinkLabel : public QLabel {
     Q_OBJECT
-    Q_PROPERTY(QString URL READ URL WRITE setURL)
+    Q_PROPERTY(QString url READ url WRITE setUrl)
 
 public:
-    explicit TUrlLabel(QWidget* parent = nullptr);
+    explicit LinkLabel(QWidget* parent = nullptr);
 
-    [[nodiscard]] const QString& URL() const { return m_url; }
-    void setURL(const QString& url) { m_url = url; }
+    [[nodiscard]] const QString& url() const { return m_url; }
+    void setUrl(const QString& url) { m_url = url; }
 
     // Runs when the label is clicked, before the target is opened.
-    std::function<void()> OnClick;
+    std::function<void()> onClicked;
 
-    // The label's click: OnClick, then the target opened through the desktop.
-    void Click();
+    // The label's click: onClicked, then the target opened through the desktop.
+    void click();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

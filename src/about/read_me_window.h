@@ -7,22 +7,22 @@
 #include <QPushButton>
 #include <QStringList>
 
-#include "platform/form.h"
+#include "platform/fixed_window.h"
 
 namespace zellupo {
 
 // The note, one entry per line.
 [[nodiscard]] QStringList readMeNote();
 
-class TForm2 : public Form {
+class ReadMeWindow : public FixedWindow {
     Q_OBJECT
 
 public:
-    TForm2();
+    ReadMeWindow();
 
-    QFrame* Panel1 = nullptr;
-    QPushButton* Button1 = nullptr;  // Return
-    QPlainTextEdit* Memo1 = nullptr;
+    QFrame* buttonPanel = nullptr;
+    QPushButton* returnButton = nullptr;
+    QPlainTextEdit* note = nullptr;
 };
 
 }  // namespace zellupo

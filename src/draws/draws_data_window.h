@@ -11,41 +11,41 @@
 
 #include "draws/draw_log.h"
 #include "engine/draw_session.h"
-#include "platform/form.h"
+#include "platform/fixed_window.h"
 #include "platform/label.h"
 #include "platform/save_dialog.h"
 #include "platform/text_printer.h"
 
 namespace zellupo {
 
-class TForm3 : public Form {
+class DrawsDataWindow : public FixedWindow {
     Q_OBJECT
 
 public:
-    explicit TForm3(DrawSession& session);
+    explicit DrawsDataWindow(DrawSession& session);
 
     // The main window's controls that Clear changes.
     void setMainWindowControls(QLabel* drawCaption, QPushButton* viewButton);
 
-    // Log operations that keep the memo showing the log.
-    void AppendLine(const std::string& line);
-    void RefreshTotals(std::int32_t drawCount, const std::string& dateText,
+    // Log operations that keep the log view showing the log.
+    void appendLine(const std::string& line);
+    void refreshTotals(std::int32_t drawCount, const std::string& dateText,
                        const std::string& timeText);
-    [[nodiscard]] const DrawLog& Log() const { return m_log; }
+    [[nodiscard]] const DrawLog& log() const { return m_log; }
 
-    void Button1Click();  // Print
-    void Button2Click();  // Save
-    void Button4Click();  // Clear
-    void Button3Click();  // Exit
+    void printLog();
+    void saveLog();
+    void clearLog();
+    void exitWindow();
 
-    Label* Label1 = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
-    QFrame* Panel1 = nullptr;
-    QPushButton* Button1 = nullptr;  // Print
-    QPushButton* Button2 = nullptr;  // Save
-    QPushButton* Button4 = nullptr;  // Clear
-    QPushButton* Button3 = nullptr;  // Exit
-    SaveDialog SaveDialog1;
+    Label* introLabel = nullptr;
+    QPlainTextEdit* logView = nullptr;
+    QFrame* buttonPanel = nullptr;
+    QPushButton* printButton = nullptr;
+    QPushButton* saveButton = nullptr;
+    QPushButton* clearButton = nullptr;
+    QPushButton* exitButton = nullptr;
+    SaveDialog saveDialog;
 
 protected:
     // Return and Enter press the button that has the focus; there is no default button.
@@ -53,11 +53,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void showLog();
+    void showLines();
 
     DrawSession& m_session;
     DrawLog m_log;
-    bool m_memoFontFitted = false;
+    bool m_logFontFitted = false;
     TextPrinter m_printer;
     QLabel* m_mainDrawCaption = nullptr;
     QPushButton* m_mainViewButton = nullptr;

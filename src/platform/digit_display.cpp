@@ -1,4 +1,4 @@
-#include "platform/digits.h"
+#include "platform/digit_display.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -21,22 +21,22 @@ const QPixmap& digitStrip(qreal devicePixelRatio) {
 
 }  // namespace
 
-Digits::Digits(QWidget* parent) : QWidget(parent) {
+DigitDisplay::DigitDisplay(QWidget* parent) : QWidget(parent) {
     setFixedSize(kCellWidth * kDigitCount, kCellHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_rollTimer.setTimerType(Qt::PreciseTimer);
     m_rollTimer.setInterval(kRollIntervalMs);
-    connect(&m_rollTimer, &QTimer::timeout, this, &Digits::advanceRoll);
+    connect(&m_rollTimer, &QTimer::timeout, this, &DigitDisplay::advanceRoll);
     showValue(0);
 }
 
-void Digits::setValue(int value) {
+void DigitDisplay::setValue(int value) {
     m_rollTimer.stop();
     m_frame = 0;
     showValue(value < 0 ? 0 : value);
 }
 
-void Digits::StepUp() {
+void DigitDisplay::stepUp() {
     m_previous = m_value;
     const int next = m_value + 1;
     showValue(next >= 100 ? 0 : next);
@@ -44,22 +44,22 @@ void Digits::StepUp() {
     m_rollTimer.start();
 }
 
-void Digits::advanceRoll() {
+void DigitDisplay::advanceRoll() {
     if (++m_frame >= kRollFrames) m_rollTimer.stop();
     update();
 }
 
-void Digits::showValue(int value) {
+void DigitDisplay::showValue(int value) {
     m_value = value;
-    setAccessibleName(QString::fromStdString(PickText(value % 100)));
+    setAccessibleName(QString::fromStdString(pickText(value % 100)));
     update();
 }
 
-std::array<int, Digits::kDigitCount> Digits::cellsOf(int value) {
+std::array<int, DigitDisplay::kDigitCount> DigitDisplay::cellsOf(int value) {
     return {value / 10 % 10, value % 10};
 }
 
-void Digits::paintEvent(QPaintEvent*) {
+void DigitDisplay::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QPixmap& strip = digitStrip(devicePixelRatioF());
     const qreal scale = strip.devicePixelRatio();

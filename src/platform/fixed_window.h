@@ -1,5 +1,5 @@
 // A window of the fixed window set: caption, fixed client size, border style, centred on
-// the screen when shown, shown modally with a modal result, closed by Close().
+// the screen when shown, shown modally with a modal result, closed by close().
 #pragma once
 
 #include <QAbstractButton>
@@ -15,19 +15,18 @@ enum class Border {
     ToolWindow,  // slim caption bar with a close box only
 };
 
-class Form : public QDialog {
+class FixedWindow : public QDialog {
     Q_OBJECT
 
 public:
-    Form(const QString& caption, int clientWidth, int clientHeight, Border border);
+    FixedWindow(const QString& caption, int clientWidth, int clientHeight, Border border);
 
     // Shows the window modally and returns its modal result once it is closed
-    // (0 when it was closed by Close() or its close box).
-    int ShowModal();
+    // (0 when it was closed by close() or its close box).
+    int showModal();
 
     // 1 for the first window the program made, 2 for the next, and so on.
     [[nodiscard]] int creationNumber() const { return m_creationNumber; }
-    void Close();
     // Closes a modally shown window with this result.
     void setModalResult(int result);
 

@@ -1,10 +1,10 @@
-#include "platform/form.h"
+#include "platform/fixed_window.h"
 
 #include <QKeyEvent>
 
 namespace zellupo {
 
-Form::Form(const QString& caption, int clientWidth, int clientHeight, Border border) {
+FixedWindow::FixedWindow(const QString& caption, int clientWidth, int clientHeight, Border border) {
     static int made = 0;
     m_creationNumber = ++made;
     setWindowTitle(caption);
@@ -19,19 +19,15 @@ Form::Form(const QString& caption, int clientWidth, int clientHeight, Border bor
     setWindowFlags(flags);
 }
 
-int Form::ShowModal() {
+int FixedWindow::showModal() {
     return exec();
 }
 
-void Form::Close() {
-    close();
-}
-
-void Form::setModalResult(int result) {
+void FixedWindow::setModalResult(int result) {
     done(result);
 }
 
-void Form::keyPressEvent(QKeyEvent* event) {
+void FixedWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->ignore();
         return;

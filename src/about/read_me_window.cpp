@@ -1,4 +1,4 @@
-#include "about/readme.h"
+#include "about/read_me_window.h"
 
 #include <QApplication>
 
@@ -35,33 +35,34 @@ QStringList readMeNote() {
     };
 }
 
-TForm2::TForm2()
-    : Form(QStringLiteral("Additional Stuff I Want You To Read"), 304, 364, Border::ToolWindow) {
+ReadMeWindow::ReadMeWindow()
+    : FixedWindow(QStringLiteral("Additional Stuff I Want You To Read"), 304, 364,
+                  Border::ToolWindow) {
     setWindowFlag(Qt::WindowStaysOnTopHint);
     QPalette black = palette();
     black.setColor(QPalette::WindowText, Qt::black);
     black.setColor(QPalette::Text, Qt::black);
     setPalette(black);
 
-    Panel1 = new QFrame(this);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setLineWidth(1);
-    Panel1->setGeometry(0, 331, 304, 33);
-    Button1 = new QPushButton(QStringLiteral("Return"), Panel1);
-    Button1->setGeometry(100, 8, 101, 21);
+    buttonPanel = new QFrame(this);
+    buttonPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    buttonPanel->setLineWidth(1);
+    buttonPanel->setGeometry(0, 331, 304, 33);
+    returnButton = new QPushButton(QStringLiteral("Return"), buttonPanel);
+    returnButton->setGeometry(100, 8, 101, 21);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setGeometry(0, 0, 304, 331);
-    Memo1->setReadOnly(true);
-    Memo1->setAccessibleName(QStringLiteral("Read me"));
-    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setTabChangesFocus(true);
-    Memo1->setPlainText(readMeNote().join(QLatin1Char('\n')));
-    setTabOrder(Button1, Memo1);
+    note = new QPlainTextEdit(this);
+    note->setGeometry(0, 0, 304, 331);
+    note->setReadOnly(true);
+    note->setAccessibleName(QStringLiteral("Read me"));
+    note->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    note->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    note->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    note->setTabChangesFocus(true);
+    note->setPlainText(readMeNote().join(QLatin1Char('\n')));
+    setTabOrder(returnButton, note);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { setModalResult(1); });
+    connect(returnButton, &QPushButton::clicked, this, [this] { setModalResult(1); });
 }
 
 }  // namespace zellupo

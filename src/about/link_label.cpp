@@ -1,4 +1,4 @@
-#include "about/url_label.h"
+#include "about/link_label.h"
 
 #include <QMouseEvent>
 
@@ -20,27 +20,27 @@ QString linkTarget(const QString& url, const QString& caption) {
     return trimBlanks(target).isEmpty() ? QString() : target;
 }
 
-TUrlLabel::TUrlLabel(QWidget* parent) : QLabel(parent) {
+LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent) {
     setCursor(Qt::PointingHandCursor);
 }
 
-void TUrlLabel::Click() {
-    if (OnClick) OnClick();
+void LinkLabel::click() {
+    if (onClicked) onClicked();
     const QString target = linkTarget(m_url, text());
     if (!target.isEmpty()) Shell::open(target);
 }
 
-void TUrlLabel::mousePressEvent(QMouseEvent* event) {
+void LinkLabel::mousePressEvent(QMouseEvent* event) {
     m_pressed = event->button() == Qt::LeftButton;
     event->accept();
 }
 
-void TUrlLabel::mouseReleaseEvent(QMouseEvent* event) {
+void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     const bool clicked = m_pressed && event->button() == Qt::LeftButton &&
                          rect().contains(event->position().toPoint());
     m_pressed = false;
     event->accept();
-    if (clicked) runGuarded([this] { Click(); });
+    if (clicked) runGuarded([this] { click(); });
 }
 
 }  // namespace zellupo

@@ -1,5 +1,5 @@
 // A two-digit number display cut from the digit strip image (eleven 14 x 20 cells: the
-// digits 0 to 9 and a blank). Setting Value redraws at once; StepUp counts on by one,
+// digits 0 to 9 and a blank). Setting the value redraws at once; stepUp counts on by one,
 // wrapping from 99 to 00, and rolls each changed digit upwards in five frames 50 ms apart.
 #pragma once
 
@@ -9,7 +9,7 @@
 
 namespace zellupo {
 
-class Digits : public QWidget {
+class DigitDisplay : public QWidget {
     Q_OBJECT
 
 public:
@@ -19,12 +19,12 @@ public:
     static constexpr int kRollFrames = 5;
     static constexpr int kRollIntervalMs = 50;
 
-    explicit Digits(QWidget* parent);
+    explicit DigitDisplay(QWidget* parent);
 
-    [[nodiscard]] int Value() const { return m_value; }
+    [[nodiscard]] int value() const { return m_value; }
     // Negative values show as 0; the display is redrawn at once, without a roll.
     void setValue(int value);
-    void StepUp();
+    void stepUp();
 
     // Frames of the last roll drawn so far (1 .. kRollFrames); 0 after setValue.
     [[nodiscard]] int rollFrame() const { return m_frame; }

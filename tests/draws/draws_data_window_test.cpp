@@ -1,4 +1,4 @@
-#include "draws/draws_form.h"
+#include "draws/draws_data_window.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -43,9 +43,9 @@ QByteArray contents(const QString& fileName) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-class DrawsForm : public ::testing::Test {
+class DrawsDataWindowTest : public ::testing::Test {
 protected:
-    DrawsForm() {
+    DrawsDataWindowTest() {
         form.setMainWindowControls(&mainCaption, &mainView);
         form.show();
     }
@@ -53,64 +53,64 @@ protected:
     // The two draws the main window would append and count.
     void makeTwoDraws() {
         for (const std::string& line : {kFirstDraw, kSecondDraw}) {
-            ++session.DrawNumber;
-            ++session.TotalDraws;
-            form.AppendLine(line);
+            ++session.drawNumber;
+            ++session.totalDraws;
+            form.appendLine(line);
         }
     }
 
     // What View does before it shows the window.
-    void refresh() { form.RefreshTotals(session.DrawNumber, "12/31/97", "11:58:07 PM"); }
+    void refresh() { form.refreshTotals(session.drawNumber, "12/31/97", "11:58:07 PM"); }
 
     [[nodiscard]] QStringList memoLines() const {
-        return form.Memo1->toPlainText().split(QLatin1Char('\n'));
+        return form.logView->toPlainText().split(QLatin1Char('\n'));
     }
 
     [[nodiscard]] std::vector<bool> buttonStates() const {
-        return {form.Button1->isEnabled(), form.Button2->isEnabled(), form.Button4->isEnabled(),
-                form.Button3->isEnabled(), mainView.isEnabled()};
+        return {form.printButton->isEnabled(), form.saveButton->isEnabled(),
+                form.clearButton->isEnabled(), form.exitButton->isEnabled(), mainView.isEnabled()};
     }
 
     static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
     testing::ErrorRecorder errors;
     DrawSession session;
-    TForm3 form{session};
+    DrawsDataWindow form{session};
     QLabel mainCaption{QStringLiteral("Draw Number 2")};
     QPushButton mainView{QStringLiteral("&View")};
 };
 
-TEST_F(DrawsForm, IsLaidOutAsDesigned) {
+TEST_F(DrawsDataWindowTest, IsLaidOutAsDesigned) {
     EXPECT_EQ(form.windowTitle(), "Draws Data");
     EXPECT_EQ(form.size(), QSize(237, 335));
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::Tool));
 
-    EXPECT_EQ(form.Label1->geometry(), QRect(0, 0, 237, 69));
-    EXPECT_EQ(form.Label1->text(),
+    EXPECT_EQ(form.introLabel->geometry(), QRect(0, 0, 237, 69));
+    EXPECT_EQ(form.introLabel->text(),
               "On this page you are able to view previous draw data (this session only) and print "
               "or save it out for later use. You can also clear the contents of this box to start "
               "a fresh list. Its all very simple. Just click Exit when your done.");
-    EXPECT_EQ(form.Label1->alignment(), Qt::AlignHCenter | Qt::AlignTop);
-    EXPECT_TRUE(form.Label1->wordWrap());
-    EXPECT_LE(form.Label1->heightForWidth(237), 69) << "the label's text is cut off";
+    EXPECT_EQ(form.introLabel->alignment(), Qt::AlignHCenter | Qt::AlignTop);
+    EXPECT_TRUE(form.introLabel->wordWrap());
+    EXPECT_LE(form.introLabel->heightForWidth(237), 69) << "the label's text is cut off";
 
-    EXPECT_EQ(form.Memo1->geometry(), QRect(0, 72, 237, 233));
-    EXPECT_TRUE(form.Memo1->isReadOnly());
-    EXPECT_EQ(form.Memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
-    EXPECT_EQ(form.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_EQ(form.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_FALSE(form.Memo1->focusPolicy() & Qt::TabFocus);
+    EXPECT_EQ(form.logView->geometry(), QRect(0, 72, 237, 233));
+    EXPECT_TRUE(form.logView->isReadOnly());
+    EXPECT_EQ(form.logView->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(form.logView->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(form.logView->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_FALSE(form.logView->focusPolicy() & Qt::TabFocus);
     // The widest line a draw adds is shown whole.
-    form.AppendLine("7/99 : [99] - [99] - [99] - [99] - [99] - [99] - [99]");
-    form.Memo1->moveCursor(QTextCursor::End);
-    EXPECT_LT(form.Memo1->cursorRect().right(), form.Memo1->viewport()->width());
+    form.appendLine("7/99 : [99] - [99] - [99] - [99] - [99] - [99] - [99]");
+    form.logView->moveCursor(QTextCursor::End);
+    EXPECT_LT(form.logView->cursorRect().right(), form.logView->viewport()->width());
 
-    EXPECT_EQ(form.Panel1->geometry(), QRect(0, 306, 237, 29));
+    EXPECT_EQ(form.buttonPanel->geometry(), QRect(0, 306, 237, 29));
     const std::pair<QPushButton*, std::pair<const char*, int>> buttons[] = {
-        {form.Button1, {"&Print", 16}},
-        {form.Button2, {"&Save", 69}},
-        {form.Button4, {"&Clear", 122}},
-        {form.Button3, {"&Exit", 175}}};
+        {form.printButton, {"&Print", 16}},
+        {form.saveButton, {"&Save", 69}},
+        {form.clearButton, {"&Clear", 122}},
+        {form.exitButton, {"&Exit", 175}}};
     for (const auto& [button, captionAndLeft] : buttons) {
         EXPECT_EQ(button->text(), captionAndLeft.first);
         EXPECT_EQ(button->mapTo(&form, QPoint(0, 0)).x(), captionAndLeft.second);
@@ -121,22 +121,23 @@ TEST_F(DrawsForm, IsLaidOutAsDesigned) {
     }
 }
 
-TEST_F(DrawsForm, TabGoesPrintSaveClearExitAndSkipsTheLog) {
+TEST_F(DrawsDataWindowTest, TabGoesPrintSaveClearExitAndSkipsTheLog) {
     QApplication::setActiveWindow(&form);
-    form.Button1->setFocus();
+    form.printButton->setFocus();
     std::vector<QWidget*> order;
     for (int i = 0; i < 4; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order.push_back(QApplication::focusWidget());
     }
-    EXPECT_EQ(order,
-              (std::vector<QWidget*>{form.Button2, form.Button4, form.Button3, form.Button1}));
+    EXPECT_EQ(order, (std::vector<QWidget*>{form.saveButton, form.clearButton, form.exitButton,
+                                            form.printButton}));
 }
 
-TEST_F(DrawsForm, ReturnPressesOnlyTheFocusedButton) {
+TEST_F(DrawsDataWindowTest, ReturnPressesOnlyTheFocusedButton) {
     QApplication::setActiveWindow(&form);
     std::vector<std::unique_ptr<QSignalSpy>> clicks;
-    for (QPushButton* button : {form.Button1, form.Button2, form.Button4, form.Button3}) {
+    for (QPushButton* button :
+         {form.printButton, form.saveButton, form.clearButton, form.exitButton}) {
         clicks.push_back(std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
     }
     const auto clickCounts = [&clicks] {
@@ -145,69 +146,69 @@ TEST_F(DrawsForm, ReturnPressesOnlyTheFocusedButton) {
         return counts;
     };
 
-    form.Memo1->setFocus();
-    QTest::keyClick(form.Memo1, Qt::Key_Return);
-    QTest::keyClick(form.Memo1, Qt::Key_Enter);
-    QTest::keyClick(form.Memo1, Qt::Key_Escape);
+    form.logView->setFocus();
+    QTest::keyClick(form.logView, Qt::Key_Return);
+    QTest::keyClick(form.logView, Qt::Key_Enter);
+    QTest::keyClick(form.logView, Qt::Key_Escape);
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(clickCounts(), (std::vector<qsizetype>{0, 0, 0, 0}));
 
-    form.Button4->setFocus();
-    QTest::keyClick(form.Button4, Qt::Key_Return);
+    form.clearButton->setFocus();
+    QTest::keyClick(form.clearButton, Qt::Key_Return);
     EXPECT_EQ(clickCounts(), (std::vector<qsizetype>{0, 0, 1, 0}));
-    form.Button3->setFocus();
-    QTest::keyClick(form.Button3, Qt::Key_Enter, Qt::KeypadModifier);
+    form.exitButton->setFocus();
+    QTest::keyClick(form.exitButton, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(clickCounts(), (std::vector<qsizetype>{0, 0, 1, 1}));
     EXPECT_FALSE(form.isVisible());
 }
 
-TEST_F(DrawsForm, ViewShowsTheTotalsOfOneAndOfTwoDraws) {
-    ++session.DrawNumber;
-    form.AppendLine(kFirstDraw);
+TEST_F(DrawsDataWindowTest, ViewShowsTheTotalsOfOneAndOfTwoDraws) {
+    ++session.drawNumber;
+    form.appendLine(kFirstDraw);
     refresh();
     EXPECT_EQ(memoLines(),
               (QStringList{"Zellupo  Ver  2.21  By  Orrelby", kRule.c_str(),
                            "Total Draw Results : 1 draw", "Generated On : 12/31/97 At 11:58:07 PM",
                            kRule.c_str(), kFirstDraw.c_str()}));
 
-    ++session.DrawNumber;
-    form.AppendLine(kSecondDraw);
+    ++session.drawNumber;
+    form.appendLine(kSecondDraw);
     EXPECT_EQ(memoLines().at(2), "Total Draw Results : 1 draw") << "only View refreshes";
     form.hide();
     QString shownTotals;
     driveModals({[&](QWidget* modal) {
         EXPECT_EQ(modal, &form);
         shownTotals = memoLines().at(2);
-        click(form.Button3);
+        click(form.exitButton);
     }});
     refresh();
-    form.ShowModal();
+    form.showModal();
     EXPECT_EQ(shownTotals, "Total Draw Results : 2 draws");
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(memoLines().size(), 7);
 }
 
-TEST_F(DrawsForm, ClearLeavesTheClearedHeaderAndSwitchesButtonsOff) {
+TEST_F(DrawsDataWindowTest, ClearLeavesTheClearedHeaderAndSwitchesButtonsOff) {
     makeTwoDraws();
     refresh();
-    click(form.Button4);
+    click(form.clearButton);
 
     const std::vector<std::string> cleared = {"Zellupo  Ver  2.21  By  Orrelby", kRule,
                                               "Total Draw Results : Cleared",
                                               "Generated On : Cleared", kRule};
-    EXPECT_EQ(form.Log().lines(), cleared);
+    EXPECT_EQ(form.log().lines(), cleared);
     EXPECT_EQ(memoLines().size(), 5);
     EXPECT_EQ(memoLines().at(2), "Total Draw Results : Cleared");
     EXPECT_EQ(buttonStates(), (std::vector<bool>{false, false, false, true, false}));
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(session.DrawNumber, 0);
-    EXPECT_EQ(session.TotalDraws, 2);
+    EXPECT_EQ(session.drawNumber, 0);
+    EXPECT_EQ(session.totalDraws, 2);
     EXPECT_EQ(mainCaption.text(), "Draws Cleared");
     EXPECT_TRUE(errors.boxes().empty());
 
     // The next draw starts the list again under the cleared header.
-    ++session.DrawNumber;
-    form.AppendLine(kSecondDraw);
+    ++session.drawNumber;
+    form.appendLine(kSecondDraw);
     refresh();
     EXPECT_EQ(memoLines(),
               (QStringList{"Zellupo  Ver  2.21  By  Orrelby", kRule.c_str(),
@@ -216,7 +217,7 @@ TEST_F(DrawsForm, ClearLeavesTheClearedHeaderAndSwitchesButtonsOff) {
 }
 
 // Save goes through the real file dialog: the steps type a name and answer the questions.
-class DrawsFormSave : public DrawsForm {
+class DrawsDataSave : public DrawsDataWindowTest {
 protected:
     // Types name into the file dialog (unless it is empty) and presses Save.
     static ModalStep typeAndSave(const QString& name, QString* offered = nullptr) {
@@ -264,12 +265,12 @@ protected:
     // Clicks Save with the steps armed.
     void save(std::vector<ModalStep> steps) {
         driveModals(std::move(steps));
-        click(form.Button2);
+        click(form.saveButton);
     }
 
     [[nodiscard]] QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
     [[nodiscard]] QByteArray logBytes() const {
-        return QByteArray::fromStdString(form.Log().LogText());
+        return QByteArray::fromStdString(form.log().text());
     }
     static QString createText(const QString& name) {
         return name + QStringLiteral(" does not exist.\nDo you want to create it?");
@@ -282,7 +283,7 @@ protected:
     QStringList questions;
 };
 
-TEST_F(DrawsFormSave, FirstSaveOffersZellupoTxtAndAsksBeforeCreating) {
+TEST_F(DrawsDataSave, FirstSaveOffersZellupoTxtAndAsksBeforeCreating) {
     makeTwoDraws();
     refresh();
     QString offered;
@@ -309,22 +310,22 @@ TEST_F(DrawsFormSave, FirstSaveOffersZellupoTxtAndAsksBeforeCreating) {
               "=====================================\r\n"
               "6/49 : [05] - [12] - [23] - [31] - [40] - [47]\r\n"
               "6/49 : [02] - [09] - [17] - [26] - [38] - [44]\r\n");
-    EXPECT_EQ(form.SaveDialog1.FileName, path("draws.TXT"));
+    EXPECT_EQ(form.saveDialog.fileName, path("draws.TXT"));
     EXPECT_TRUE(errors.boxes().empty());
 }
 
-TEST_F(DrawsFormSave, NoToCreatingKeepsTheDialogOpenAndCreatesNothing) {
+TEST_F(DrawsDataSave, NoToCreatingKeepsTheDialogOpenAndCreatesNothing) {
     save({typeAndSave(path("draws")), answer(QMessageBox::No), cancel()});
     EXPECT_EQ(questions, QStringList{createText(path("draws.TXT"))});
     EXPECT_FALSE(QFile::exists(path("draws.TXT")));
-    EXPECT_EQ(form.SaveDialog1.FileName, "Zellupo.txt");
+    EXPECT_EQ(form.saveDialog.fileName, "Zellupo.txt");
 
     save({cancel()});
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
     EXPECT_TRUE(errors.boxes().empty());
 }
 
-TEST_F(DrawsFormSave, LaterSaveOffersTheLastPathAndAsksBeforeReplacing) {
+TEST_F(DrawsDataSave, LaterSaveOffersTheLastPathAndAsksBeforeReplacing) {
     makeTwoDraws();
     save({typeAndSave(path("draws.txt")), answer(QMessageBox::Yes)});
     const QByteArray firstSave = logBytes();
@@ -350,7 +351,7 @@ TEST_F(DrawsFormSave, LaterSaveOffersTheLastPathAndAsksBeforeReplacing) {
     EXPECT_TRUE(errors.boxes().empty());
 }
 
-TEST_F(DrawsFormSave, NameWithoutExtensionGetsTxt) {
+TEST_F(DrawsDataSave, NameWithoutExtensionGetsTxt) {
     const std::pair<const char*, const char*> cases[] = {
         {"plain", "plain.TXT"},
         {"lower.txt", "lower.txt"},
@@ -359,29 +360,30 @@ TEST_F(DrawsFormSave, NameWithoutExtensionGetsTxt) {
     };
     for (const auto& [typed, saved] : cases) {
         save({typeAndSave(path(typed)), answer(QMessageBox::Yes)});
-        EXPECT_EQ(form.SaveDialog1.FileName, path(saved)) << typed;
+        EXPECT_EQ(form.saveDialog.fileName, path(saved)) << typed;
         EXPECT_EQ(contents(path(saved)), logBytes()) << typed;
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
 }
 
-TEST_F(DrawsFormSave, WriteErrorShowsStreamWriteErrorAndChangesNothing) {
+TEST_F(DrawsDataSave, WriteErrorShowsStreamWriteErrorAndChangesNothing) {
     makeTwoDraws();
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), path("full.TXT")));
     save({typeAndSave(path("full.TXT")), answer(QMessageBox::Yes)});
     EXPECT_EQ(questions, QStringList{replaceText(path("full.TXT"))});
     EXPECT_EQ(errors.texts(), std::vector<std::string>{"Stream write error."});
-    EXPECT_EQ(form.Log().count(), 7);
-    EXPECT_EQ(session.DrawNumber, 2);
+    EXPECT_EQ(form.log().count(), 7);
+    EXPECT_EQ(session.drawNumber, 2);
     EXPECT_EQ(buttonStates(), (std::vector<bool>{true, true, true, true, true}));
 }
 
-// Runs only as an unprivileged user (root writes anywhere); the draws_form_unprivileged
+// Runs only as an unprivileged user (root writes anywhere); the draws_data_window_unprivileged
 // test runs it as nobody.
-TEST_F(DrawsFormSave, UnwritableFolderShowsCannotCreateFileAndChangesNothing) {
+TEST_F(DrawsDataSave, UnwritableFolderShowsCannotCreateFileAndChangesNothing) {
     if (geteuid() == 0) {
         ASSERT_EQ(std::getenv("ZELLUPO_UNPRIVILEGED_RUN"), nullptr) << "still root";
-        GTEST_SKIP() << "root can write anywhere; draws_form_unprivileged runs this as nobody";
+        GTEST_SKIP()
+            << "root can write anywhere; draws_data_window_unprivileged runs this as nobody";
     }
     makeTwoDraws();
     ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
@@ -391,8 +393,8 @@ TEST_F(DrawsFormSave, UnwritableFolderShowsCannotCreateFileAndChangesNothing) {
     EXPECT_EQ(errors.texts(), std::vector<std::string>{"Cannot create file " +
                                                        path("draws.TXT").toStdString() + "."});
     EXPECT_FALSE(QFile::exists(path("draws.TXT")));
-    EXPECT_EQ(form.Log().count(), 7);
-    EXPECT_EQ(session.DrawNumber, 2);
+    EXPECT_EQ(form.log().count(), 7);
+    EXPECT_EQ(session.drawNumber, 2);
     EXPECT_EQ(buttonStates(), (std::vector<bool>{true, true, true, true, true}));
 }
 

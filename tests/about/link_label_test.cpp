@@ -1,4 +1,4 @@
-#include "about/url_label.h"
+#include "about/link_label.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,11 @@
 namespace zellupo {
 namespace {
 
-class UrlLabelTest : public ::testing::Test {
+class LinkLabelTest : public ::testing::Test {
 protected:
-    UrlLabelTest() {
+    LinkLabelTest() {
         window.resize(200, 40);
-        label = new TUrlLabel(&window);
+        label = new LinkLabel(&window);
         label->setGeometry(10, 10, 150, 14);
         window.show();
     }
@@ -24,10 +24,10 @@ protected:
 
     testing::OpenedTargets opened;
     QWidget window;
-    TUrlLabel* label = nullptr;
+    LinkLabel* label = nullptr;
 };
 
-TEST_F(UrlLabelTest, OpensItsUrlUntrimmedElseItsCaption) {
+TEST_F(LinkLabelTest, OpensItsUrlUntrimmedElseItsCaption) {
     const struct {
         const char* url;
         const char* caption;
@@ -42,40 +42,40 @@ TEST_F(UrlLabelTest, OpensItsUrlUntrimmedElseItsCaption) {
         {"  ", " \t ", {}},
     };
     for (const auto& c : cases) {
-        label->setURL(QString::fromUtf8(c.url));
+        label->setUrl(QString::fromUtf8(c.url));
         label->setText(QString::fromUtf8(c.caption));
         click();
         EXPECT_EQ(opened.take(), c.expected) << '"' << c.url << "\" / \"" << c.caption << '"';
     }
     EXPECT_EQ(label->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_EQ(label->property("URL").toString(), "  ");
+    EXPECT_EQ(label->property("url").toString(), "  ");
 }
 
-TEST_F(UrlLabelTest, OnClickRunsBeforeTheOpenAndAnErrorInItStopsTheClick) {
-    label->setURL(QStringLiteral("http://www.example.org/"));
+TEST_F(LinkLabelTest, OnClickedRunsBeforeTheOpenAndAnErrorInItStopsTheClick) {
+    label->setUrl(QStringLiteral("http://www.example.org/"));
     QStringList events;
-    label->OnClick = [&] {
-        events << QStringLiteral("OnClick, opened: %1").arg(opened.targets().size());
+    label->onClicked = [&] {
+        events << QStringLiteral("onClicked, opened: %1").arg(opened.targets().size());
     };
     click();
-    EXPECT_EQ(events, QStringList{"OnClick, opened: 0"});
+    EXPECT_EQ(events, QStringList{"onClicked, opened: 0"});
     EXPECT_EQ(opened.targets(), QStringList{"http://www.example.org/"});
 
-    label->setURL(QString());
+    label->setUrl(QString());
     events.clear();
     click();  // nothing to open, but the handler still runs
-    EXPECT_EQ(events, QStringList{"OnClick, opened: 1"});
+    EXPECT_EQ(events, QStringList{"onClicked, opened: 1"});
 
     testing::ErrorRecorder errors;
-    label->setURL(QStringLiteral("http://www.example.org/other"));
-    label->OnClick = [] { throw Error("Range check error"); };
+    label->setUrl(QStringLiteral("http://www.example.org/other"));
+    label->onClicked = [] { throw Error("Range check error"); };
     click();
     EXPECT_EQ(errors.texts(), std::vector<std::string>{"Range check error."});
     EXPECT_EQ(opened.targets().size(), 1);
 }
 
-TEST_F(UrlLabelTest, OnlyALeftClickThatEndsOnTheLabelOpens) {
-    label->setURL(QStringLiteral("http://www.example.org/"));
+TEST_F(LinkLabelTest, OnlyALeftClickThatEndsOnTheLabelOpens) {
+    label->setUrl(QStringLiteral("http://www.example.org/"));
     QTest::mousePress(label, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(5, 60));
     QTest::mouseClick(label, Qt::RightButton, {}, QPoint(5, 5));

@@ -1,4 +1,4 @@
-#include "about/sysinfo.h"
+#include "about/system_facts.h"
 
 #include "engine/draw.h"
 #include "engine/error.h"
@@ -17,11 +17,11 @@ std::string signedText(std::uint32_t value) {
 
 }  // namespace
 
-RootedRegIniFile::RootedRegIniFile(const Registry& registry, RootKey root, std::string_view keyPath)
+RegistryReader::RegistryReader(const Registry& registry, RootKey root, std::string_view keyPath)
     : m_registry(registry), m_root(root), m_key(registry.openKey(root, keyPath)) {}
 
-std::string RootedRegIniFile::ReadString(std::string_view section, std::string_view name,
-                                         const std::string& defaultValue) const {
+std::string RegistryReader::readString(std::string_view section, std::string_view name,
+                                       const std::string& defaultValue) const {
     const std::string sectionPath =
         m_key ? joinKeyPath(m_key->path, section) : trimKeyPath(section);
     const auto sectionKey = m_registry.openKey(m_root, sectionPath);
@@ -80,20 +80,20 @@ std::string driveText(std::optional<std::uint64_t> bytes) {
     return std::to_string(*bytes / 1024 / 1024) + " MB";
 }
 
-TSysInfo::TSysInfo(const Registry& registry, const SystemQueries& queries) {
+SystemFacts::SystemFacts(const Registry& registry, const SystemQueries& queries) {
     {
-        const RootedRegIniFile reader(registry, RootKey::LocalMachine, kWindowsKeyPath);
+        const RegistryReader reader(registry, RootKey::LocalMachine, kWindowsKeyPath);
         m_organisation =
-            reader.ReadString(kCurrentVersionSection, "RegisteredOrganization", kFailure);
-        m_owner = reader.ReadString(kCurrentVersionSection, "RegisteredOwner", kFailure);
+            reader.readString(kCurrentVersionSection, "RegisteredOrganization", kFailure);
+        m_owner = reader.readString(kCurrentVersionSection, "RegisteredOwner", kFailure);
     }
     m_cpu = processorText(queries.processorType());
     const SystemVersion version = queries.version();
     m_operatingSystem = platformText(version.platformId);
-    m_winVersion = versionText(version.majorVersion, version.minorVersion);
+    m_version = versionText(version.majorVersion, version.minorVersion);
     m_build = buildText(version.buildNumber);
     m_totalMemory = memoryText(queries.totalPhysicalMemory());
-    m_driveC = driveText(queries.systemDriveSize());
+    m_driveSize = driveText(queries.systemDriveSize());
 }
 
 }  // namespace zellupo

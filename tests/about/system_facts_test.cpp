@@ -1,4 +1,4 @@
-#include "about/sysinfo.h"
+#include "about/system_facts.h"
 
 #include <gtest/gtest.h>
 #include <sys/utsname.h>
@@ -15,20 +15,20 @@ using testing::FakeRegistry;
 using testing::FakeSystemQueries;
 using testing::kCurrentVersionKey;
 
-TEST(SysInfoTexts, ProcessorCodes) {
+TEST(SystemFactTexts, ProcessorCodes) {
     const std::pair<std::uint32_t, const char*> cases[] = {
         {386, "Intel 386"}, {486, "Intel 486"}, {586, "Intel Pentium"}, {0, ""}, {585, ""},
         {686, ""},          {8664, ""},         {0xFFFFFFFF, ""}};
     for (const auto& [code, text] : cases) EXPECT_EQ(processorText(code), text) << code;
 }
 
-TEST(SysInfoTexts, PlatformIds) {
+TEST(SystemFactTexts, PlatformIds) {
     const std::pair<std::uint32_t, const char*> cases[] = {
         {0, "Windows 3.1"}, {1, "Windows 95"}, {2, "Windows NT"}, {3, ""}, {0xFFFFFFFF, ""}};
     for (const auto& [id, text] : cases) EXPECT_EQ(platformText(id), text) << id;
 }
 
-TEST(SysInfoTexts, VersionAndBuildTakeTheLow16BitsOfTheBuild) {
+TEST(SystemFactTexts, VersionAndBuildTakeTheLow16BitsOfTheBuild) {
     const struct {
         std::uint32_t major, minor, build;
         const char* version;
@@ -47,7 +47,7 @@ TEST(SysInfoTexts, VersionAndBuildTakeTheLow16BitsOfTheBuild) {
     }
 }
 
-TEST(SysInfoTexts, MemoryAndDriveSizesTruncate) {
+TEST(SystemFactTexts, MemoryAndDriveSizesTruncate) {
     const std::pair<std::uint64_t, const char*> memory[] = {{16'257'024, "15876 KB"},
                                                             {16'258'047, "15876 KB"},
                                                             {16'258'048, "15877 KB"},
@@ -63,9 +63,9 @@ TEST(SysInfoTexts, MemoryAndDriveSizesTruncate) {
     for (const auto& [bytes, text] : drive) EXPECT_EQ(driveText(bytes), text);
 }
 
-class SysInfoTest : public ::testing::Test {
+class SystemFactsTest : public ::testing::Test {
 protected:
-    SysInfoTest() {
+    SystemFactsTest() {
         queries.processor = 486;
         queries.systemVersion = {1, 4, 0, 0x0400'03B6};
         queries.memory = 16'257'024;
@@ -76,47 +76,47 @@ protected:
     FakeSystemQueries queries;
 };
 
-TEST_F(SysInfoTest, GathersTheEightFacts) {
+TEST_F(SystemFactsTest, GathersTheEightFacts) {
     registry.setText(RootKey::LocalMachine, kCurrentVersionKey, "RegisteredOrganization",
                      "Example Club");
     registry.setText(RootKey::LocalMachine, kCurrentVersionKey, "RegisteredOwner", "Ann Example");
-    const TSysInfo info(registry, queries);
-    EXPECT_EQ(info.Organisation(), "Example Club");
-    EXPECT_EQ(info.Owner(), "Ann Example");
-    EXPECT_EQ(info.CPU(), "Intel 486");
-    EXPECT_EQ(info.OperatingSystem(), "Windows 95");
-    EXPECT_EQ(info.WinVersion(), "4.0");
-    EXPECT_EQ(info.Build(), "950");
-    EXPECT_EQ(info.TotalMemory(), "15876 KB");
-    EXPECT_EQ(info.DriveC(), "1035 MB");
+    const SystemFacts info(registry, queries);
+    EXPECT_EQ(info.organisation(), "Example Club");
+    EXPECT_EQ(info.owner(), "Ann Example");
+    EXPECT_EQ(info.cpu(), "Intel 486");
+    EXPECT_EQ(info.operatingSystem(), "Windows 95");
+    EXPECT_EQ(info.version(), "4.0");
+    EXPECT_EQ(info.build(), "950");
+    EXPECT_EQ(info.totalMemory(), "15876 KB");
+    EXPECT_EQ(info.driveSize(), "1035 MB");
 }
 
-TEST_F(SysInfoTest, WrittenValuesAreDropped) {
+TEST_F(SystemFactsTest, WrittenValuesAreDropped) {
     queries.processor = 586;
     queries.systemVersion = {2, 10, 0, 19045};
     queries.memory = 8'589'934'592;
     queries.drive = std::nullopt;
-    TSysInfo info(registry, queries);
+    SystemFacts info(registry, queries);
     // The values a window's description stored on another machine.
     info.setOrganisation("Design Office");
     info.setOwner("Designer");
-    info.setCPU("Intel 486");
+    info.setCpu("Intel 486");
     info.setOperatingSystem("Windows 95");
-    info.setWinVersion("4.0");
+    info.setVersion("4.0");
     info.setBuild("950");
     info.setTotalMemory("15876 KB");
-    info.setDriveC("1035 MB");
-    EXPECT_EQ(info.Organisation(), "Failure");
-    EXPECT_EQ(info.Owner(), "Failure");
-    EXPECT_EQ(info.CPU(), "Intel Pentium");
-    EXPECT_EQ(info.OperatingSystem(), "Windows NT");
-    EXPECT_EQ(info.WinVersion(), "10.0");
-    EXPECT_EQ(info.Build(), "19045");
-    EXPECT_EQ(info.TotalMemory(), "8388608 KB");
-    EXPECT_EQ(info.DriveC(), "");
+    info.setDriveSize("1035 MB");
+    EXPECT_EQ(info.organisation(), "Failure");
+    EXPECT_EQ(info.owner(), "Failure");
+    EXPECT_EQ(info.cpu(), "Intel Pentium");
+    EXPECT_EQ(info.operatingSystem(), "Windows NT");
+    EXPECT_EQ(info.version(), "10.0");
+    EXPECT_EQ(info.build(), "19045");
+    EXPECT_EQ(info.totalMemory(), "8388608 KB");
+    EXPECT_EQ(info.driveSize(), "");
 }
 
-TEST_F(SysInfoTest, RegistryLookups) {
+TEST_F(SystemFactsTest, RegistryLookups) {
     const std::string nul(1, '\0');
     const struct {
         const char* name;
@@ -178,13 +178,13 @@ TEST_F(SysInfoTest, RegistryLookups) {
     for (const auto& c : cases) {
         FakeRegistry hive;
         c.setUp(hive);
-        const TSysInfo info(hive, queries);
-        EXPECT_EQ(info.Organisation(), c.organisation) << c.name;
-        EXPECT_EQ(info.Owner(), c.owner) << c.name;
+        const SystemFacts info(hive, queries);
+        EXPECT_EQ(info.organisation(), c.organisation) << c.name;
+        EXPECT_EQ(info.owner(), c.owner) << c.name;
     }
 }
 
-TEST_F(SysInfoTest, UnusableValuesRaiseRegistryErrorsOutOfTheConstructor) {
+TEST_F(SystemFactsTest, UnusableValuesRaiseRegistryErrorsOutOfTheConstructor) {
     const struct {
         const char* name;
         FakeRegistry::Value value;
@@ -208,7 +208,7 @@ TEST_F(SysInfoTest, UnusableValuesRaiseRegistryErrorsOutOfTheConstructor) {
         hive.setText(RootKey::LocalMachine, kCurrentVersionKey, "RegisteredOrganization", "Club");
         hive.setValue(RootKey::LocalMachine, kCurrentVersionKey, c.name, c.value);
         try {
-            const TSysInfo info(hive, queries);
+            const SystemFacts info(hive, queries);
             ADD_FAILURE() << "no error for " << c.message;
         } catch (const Error& error) {
             EXPECT_STREQ(error.what(), c.message);
@@ -218,28 +218,27 @@ TEST_F(SysInfoTest, UnusableValuesRaiseRegistryErrorsOutOfTheConstructor) {
 
 // The real backends on the machine the tests run on.
 TEST(LinuxSystem, FactsDescribeThisMachine) {
-    const TSysInfo info;
-    EXPECT_FALSE(info.Owner().empty());
-    EXPECT_NE(info.Owner(), "Failure");
-    EXPECT_EQ(info.Organisation(), "");
-    EXPECT_EQ(info.OperatingSystem(), "");
+    const SystemFacts info;
+    EXPECT_FALSE(info.owner().empty());
+    EXPECT_NE(info.owner(), "Failure");
+    EXPECT_EQ(info.organisation(), "");
+    EXPECT_EQ(info.operatingSystem(), "");
 #if defined(__i386__) || defined(__x86_64__)
-    EXPECT_EQ(info.CPU(), "Intel Pentium");  // every x86 the program runs on is family 5 or later
+    EXPECT_EQ(info.cpu(), "Intel Pentium");  // every x86 the program runs on is family 5 or later
 #else
-    EXPECT_EQ(info.CPU(), "");
+    EXPECT_EQ(info.cpu(), "");
 #endif
     utsname names{};
     ASSERT_EQ(uname(&names), 0);
     const KernelRelease release = parseKernelRelease(names.release);
-    EXPECT_EQ(info.WinVersion(),
-              std::to_string(release.major) + "." + std::to_string(release.minor));
-    EXPECT_EQ(info.Build(), std::to_string(release.patch));
+    EXPECT_EQ(info.version(), std::to_string(release.major) + "." + std::to_string(release.minor));
+    EXPECT_EQ(info.build(), std::to_string(release.patch));
     EXPECT_GT(release.major, 0u);
-    EXPECT_NE(info.TotalMemory(), "0 KB");
-    EXPECT_TRUE(info.TotalMemory().ends_with(" KB"));
+    EXPECT_NE(info.totalMemory(), "0 KB");
+    EXPECT_TRUE(info.totalMemory().ends_with(" KB"));
     ASSERT_TRUE(linuxSystemQueries().systemDriveSize().has_value());
     EXPECT_GT(*linuxSystemQueries().systemDriveSize(), 0u);
-    EXPECT_TRUE(info.DriveC().ends_with(" MB"));
+    EXPECT_TRUE(info.driveSize().ends_with(" MB"));
 }
 
 TEST(LinuxSystem, RegistryIsAFixedReadOnlyHive) {
