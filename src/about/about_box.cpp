@@ -124,6 +124,7 @@ AboutBox::AboutBox(const Registry& registry, const SystemQueries& queries)
     readMeButton = new QPushButton(QStringLiteral("&Read Me"), this);
     readMeButton->setGeometry(136, 236, 69, 21);
     setTabOrder(okButton, readMeButton);
+    setInitialFocus(okButton);
 
     connect(okButton, &QPushButton::clicked, this, [this] { setModalResult(1); });
     onClick(readMeButton, &AboutBox::showReadMe);
@@ -146,8 +147,6 @@ bool AboutBox::event(QEvent* event) {
 
 void AboutBox::showEvent(QShowEvent* event) {
     FixedWindow::showEvent(event);
-    // Each showing starts on Ok, so that Enter closes the box (hiding it moved the focus on).
-    okButton->setFocus();
     runGuarded([this] { showFacts(); });
 }
 

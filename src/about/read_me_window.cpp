@@ -61,6 +61,9 @@ ReadMeWindow::ReadMeWindow()
     note->setTabChangesFocus(true);
     note->setPlainText(readMeNote().join(QLatin1Char('\n')));
     setTabOrder(returnButton, note);
+    // Only the button closes the window: there is no default button for Enter in the note.
+    returnButton->setAutoDefault(false);
+    setInitialFocus(returnButton);
 
     connect(returnButton, &QPushButton::clicked, this, [this] { setModalResult(1); });
 }

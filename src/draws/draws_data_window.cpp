@@ -1,6 +1,5 @@
 #include "draws/draws_data_window.h"
 
-#include <QKeyEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <functional>
@@ -155,17 +154,6 @@ void DrawsDataWindow::showEvent(QShowEvent* event) {
         });
     }
     FixedWindow::showEvent(event);
-}
-
-void DrawsDataWindow::keyPressEvent(QKeyEvent* event) {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    auto* button = qobject_cast<QPushButton*>(focusWidget());
-    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (enter && plain && button != nullptr && button->isEnabled()) {
-        button->click();
-        return;
-    }
-    FixedWindow::keyPressEvent(event);
 }
 
 void DrawsDataWindow::showLines() {

@@ -48,8 +48,6 @@ public:
     SaveDialog saveDialog;
 
 protected:
-    // Return and Enter press the button that has the focus; there is no default button.
-    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -38,6 +38,7 @@ FavouritesWindow::FavouritesWindow(DrawSession& session)
     setTabOrder(cancelButton, clearButton);
     setTabOrder(clearButton, numberBoxes[0]);
     for (int k = 1; k < kFavouriteCount; ++k) setTabOrder(numberBoxes[k - 1], numberBoxes[k]);
+    setInitialFocus(okButton);
 
     onClick(okButton, &FavouritesWindow::useFavourites);
     onClick(cancelButton, &FavouritesWindow::cancel);

@@ -159,6 +159,7 @@ void MainWindow::showFavourites() {
 
 // Starts a cycle: the controls are locked until the tick that makes the draw.
 void MainWindow::generate() {
+    m_focusBeforeCycle = focusWidget();
     processGenerator().reseedFromClock();
     generatingLabel->show();
     for (QPushButton* button :
@@ -194,6 +195,11 @@ void MainWindow::onCycleTick() {
     highestNumberBox->setEnabled(true);
     pickCountGroup->setEnabled(true);
     cycleTimer->setEnabled(false);
+    // Disabling the focused button moved the focus on; it goes back, so that Space or
+    // Enter on Generate draws again.
+    if (m_focusBeforeCycle != nullptr && m_focusBeforeCycle->isEnabled()) {
+        m_focusBeforeCycle->setFocus();
+    }
     generatingLabel->hide();
     drawNumberLabel->setText(qs("Draw Number " + decimalText(m_session.drawNumber)));
     makeDraw(m_session);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QPointer>
 #include <QPushButton>
 #include <array>
 
@@ -106,6 +107,7 @@ private:
     DrawSession& m_session;
     Startup m_startup;
     Windows m_windows;
+    QPointer<QWidget> m_focusBeforeCycle;
 };
 
 }  // namespace zellupo

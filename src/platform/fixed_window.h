@@ -1,5 +1,9 @@
 // A window of the fixed window set: caption, fixed client size, border style, centred on
 // the screen when shown, shown modally with a modal result, closed by close().
+//
+// Keys work as the program's users expect of a dialog: Enter presses the button that has the
+// focus, else the window's default button if it has one; Escape closes nothing. A window may
+// name the control that has the focus whenever it opens.
 #pragma once
 
 #include <QAbstractButton>
@@ -30,6 +34,9 @@ public:
     // Closes a modally shown window with this result.
     void setModalResult(int result);
 
+    // The control that takes the focus each time the window opens.
+    void setInitialFocus(QWidget* control) { m_initialFocus = control; }
+
 protected:
     // Runs `handler` of this window when the user clicks `button`, through the error guard.
     template <typename Window>
@@ -41,9 +48,17 @@ protected:
 
     // Escape closes nothing: no window of the program has a cancel button.
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    void centreFrame();
+
     int m_creationNumber;
+    QWidget* m_initialFocus = nullptr;
+    // Set while the window waits for the window manager's frame so that it can centre it.
+    bool m_centringPending = false;
 };
 
 }  // namespace zellupo

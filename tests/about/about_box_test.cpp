@@ -175,5 +175,21 @@ TEST(ReadMe, ReturnClosesItWithModalResult1) {
     EXPECT_FALSE(readMe.isVisible());
 }
 
+TEST(ReadMe, OpensOnReturnAndEnterInTheNoteLeavesItOpen) {
+    ReadMeWindow readMe;
+    for (int opening = 0; opening < 2; ++opening) {
+        whenModal([&](QWidget*) {
+            EXPECT_EQ(readMe.focusWidget(), readMe.returnButton);
+            readMe.note->setFocus();
+            QTest::keyClick(readMe.note, Qt::Key_Return);
+            QTest::keyClick(readMe.note, Qt::Key_Enter, Qt::KeypadModifier);
+            EXPECT_TRUE(readMe.isVisible()) << "Enter in the note closed the window";
+            readMe.returnButton->setFocus();
+            QTest::keyClick(readMe.returnButton, Qt::Key_Return);
+        });
+        EXPECT_EQ(readMe.showModal(), 1);
+    }
+}
+
 }  // namespace
 }  // namespace zellupo

@@ -163,6 +163,53 @@ class ZellupoTest(unittest.TestCase):
         self.assertIn(f"Zellupo: Unable to write to {path}.".encode(), output)
         self.assertEqual(self.read("Zellupo.ini"), settings)
 
+    def assertCentred(self, window, what):
+        x, y = self.desktop.frame_offset(window)
+        self.assertLessEqual(abs(x), 2, f"{what}: frame {x:+.1f} px off the screen's centre")
+        self.assertLessEqual(abs(y), 2, f"{what}: frame {y:+.1f} px off the screen's centre")
+
+    def test_d_keyboard_only_with_every_window_centred(self):
+        desktop = self.desktop
+        main = self.start()
+        self.assertCentred(main, "main window")
+
+        # The favourites window opens on Ok: Enter closes it.
+        favourites = self.open_window(main, "alt+f", "Enter Favourite Numbers")
+        self.assertCentred(favourites, "favourites window")
+        desktop.keys(favourites, "Return")
+        desktop.wait_gone("Enter Favourite Numbers")
+
+        # In the read-me note Enter does nothing; the Return button closes the window.
+        about = self.open_window(main, "alt+a", "About Zellupo")
+        self.assertCentred(about, "About box")
+        read_me = self.open_window(about, "alt+r", "Additional Stuff I Want You To Read")
+        self.assertCentred(read_me, "read-me window")
+        desktop.keys(read_me, "Tab", "Return", "KP_Enter")
+        # Give the keys time to arrive: the window must still be there afterwards.
+        self.assertIsNone(wait_for_quietly(
+            lambda: not desktop.windows("Additional Stuff I Want You To Read"), 1.0),
+            "Enter in the note closed the read-me window")
+        desktop.keys(read_me, "shift+Tab", "Return")
+        desktop.wait_gone("Additional Stuff I Want You To Read")
+        desktop.keys(about, "Return")
+        desktop.wait_gone("About Zellupo")
+
+        # After a draw the focus is back on Generate: Space starts the next one, which
+        # empties the gauge again.
+        def gauge_end():
+            return desktop.pixel(main, 233, 283)  # the last pixels of the gauge's bar
+        empty = gauge_end()
+        desktop.keys(main, "alt+g")
+        wait_for(lambda: gauge_end() not in (None, empty), 10.0, "the gauge to fill up")
+        desktop.keys(main, "space")
+        wait_for(lambda: gauge_end() == empty, 5.0, "Space to start the next draw")
+        wait_for(lambda: gauge_end() not in (None, empty), 10.0, "the end of the next draw")
+
+        draws = self.view_when_cycle_ends(main)
+        self.assertCentred(draws, "Draws Data window")
+        desktop.keys(draws, "alt+e")
+        desktop.wait_gone("Draws Data")
+
 
 def wait_for_quietly(condition, timeout):
     try:

@@ -180,5 +180,25 @@ TEST_F(FavouritesWindowTest, RepeatedAndOutOfRangeFavouritesStillGiveFullDraws) 
     EXPECT_TRUE(windows.drawsDataWindow().log().lines().back().ends_with("[75]"));
 }
 
+TEST_F(FavouritesWindowTest, OpensOnOkAndEnterPressesTheFocusedButtonOnly) {
+    inWindow([&] {
+        EXPECT_EQ(window().focusWidget(), window().okButton);
+        step(2, 4);
+        // No button is the default: Enter in a spin box is refused like any typing.
+        QTest::keyClick(window().numberBox(2)->editor(), Qt::Key_Return);
+        EXPECT_TRUE(window().isVisible());
+        window().okButton->setFocus();
+        QTest::keyClick(window().okButton, Qt::Key_Return);
+    });
+    EXPECT_TRUE(session.useFavourites) << "Enter on Ok did not press Ok";
+
+    inWindow([&] {
+        EXPECT_EQ(window().focusWidget(), window().okButton) << "each opening starts on Ok";
+        window().clearButton->setFocus();
+        QTest::keyClick(window().clearButton, Qt::Key_Enter, Qt::KeypadModifier);
+    });
+    EXPECT_FALSE(session.useFavourites) << "Enter on Clear did not press Clear";
+}
+
 }  // namespace
 }  // namespace zellupo

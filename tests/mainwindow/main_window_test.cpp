@@ -335,5 +335,19 @@ TEST_F(MainWindowTest, TabVisitsTheControlsInTheirOrder) {
     EXPECT_EQ(form.selectionLabel->text(), "5 Numbers Drawn From 1 - 49 inclusive");
 }
 
+TEST_F(MainWindowTest, AfterADrawTheFocusIsBackOnGenerateAndSpaceDrawsAgain) {
+    QApplication::setActiveWindow(&form);
+    form.generateButton->setFocus();
+    QTest::keyClick(form.generateButton, Qt::Key_Space);
+    ASSERT_TRUE(session.generating);
+    EXPECT_NE(form.focusWidget(), form.generateButton) << "a disabled button keeps no focus";
+    tick(50);
+    ASSERT_EQ(controlState(), kAfterCycle);
+    EXPECT_EQ(form.focusWidget(), form.generateButton);
+
+    QTest::keyClick(form.focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(controlState(), kGenerating);
+}
+
 }  // namespace
 }  // namespace zellupo
