@@ -3,8 +3,15 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 namespace zellupo {
+namespace {
+
+constexpr int kCentringCheckMs = 10;
+constexpr int kCentringChecks = 100;
+
+}  // namespace
 
 FixedWindow::FixedWindow(const QString& caption, int clientWidth, int clientHeight, Border border) {
     static int made = 0;
@@ -19,6 +26,8 @@ FixedWindow::FixedWindow(const QString& caption, int clientWidth, int clientHeig
         flags |= Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint;
     }
     setWindowFlags(flags);
+    m_centring.setInterval(kCentringCheckMs);
+    connect(&m_centring, &QTimer::timeout, this, &FixedWindow::centreFrame);
 }
 
 int FixedWindow::showModal() {
@@ -50,31 +59,38 @@ void FixedWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
     if (m_initialFocus != nullptr) m_initialFocus->setFocus();
-    m_centringPending = true;
-    centreFrame();
+    m_centringChecks = 0;
+    m_centring.start();
 }
 
 // Qt places a window before a window manager has framed it, so the frame it centres is a
-// guess. The window is centred again, once, when the real frame is first known.
+// guess. The window is centred again, once, as soon as its real frame is known: the frame
+// usually comes with a move, else a check every few milliseconds finds it, and gives up
+// after a second (no window manager, no frame).
 void FixedWindow::moveEvent(QMoveEvent* event) {
     QDialog::moveEvent(event);
-    centreFrame();
+    if (m_centring.isActive()) centreFrame();
 }
 
 bool FixedWindow::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) centreFrame();
-    if (event->type() == QEvent::Hide) m_centringPending = false;
+    if (event->type() == QEvent::Hide) m_centring.stop();
     return QDialog::event(event);
 }
 
 void FixedWindow::centreFrame() {
-    if (!m_centringPending || screen() == nullptr) return;
-    const QRect frame = frameGeometry();
-    if (frame == geometry()) return;  // no frame yet (or none at all: nothing to correct)
-    m_centringPending = false;
+    QWindow* window = windowHandle();
+    if (window == nullptr || screen() == nullptr || ++m_centringChecks > kCentringChecks) {
+        m_centring.stop();
+        return;
+    }
+    // Asked of the window itself: the widget's copy of the frame may be older.
+    const QMargins frame = window->frameMargins();
+    if (frame.isNull()) return;
+    m_centring.stop();
     const QRect area = screen()->geometry();
-    move(area.x() + (area.width() - frame.width()) / 2,
-         area.y() + (area.height() - frame.height()) / 2);
+    const QSize outer = size().grownBy(frame);
+    window->setFramePosition({area.x() + (area.width() - outer.width()) / 2,
+                              area.y() + (area.height() - outer.height()) / 2});
 }
 
 }  // namespace zellupo

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QString>
+#include <QTimer>
 
 #include "platform/guard.h"
 
@@ -57,8 +58,9 @@ private:
 
     int m_creationNumber;
     QWidget* m_initialFocus = nullptr;
-    // Set while the window waits for the window manager's frame so that it can centre it.
-    bool m_centringPending = false;
+    // Runs while a shown window waits for the window manager's frame, to centre it.
+    QTimer m_centring;
+    int m_centringChecks = 0;
 };
 
 }  // namespace zellupo

@@ -164,9 +164,14 @@ class ZellupoTest(unittest.TestCase):
         self.assertEqual(self.read("Zellupo.ini"), settings)
 
     def assertCentred(self, window, what):
-        x, y = self.desktop.frame_offset(window)
-        self.assertLessEqual(abs(x), 2, f"{what}: frame {x:+.1f} px off the screen's centre")
-        self.assertLessEqual(abs(y), 2, f"{what}: frame {y:+.1f} px off the screen's centre")
+        """The window manager frames a window after it is mapped, and the program centres
+        the frame then: wait a moment for that before judging."""
+        offset = wait_for_quietly(
+            lambda: (lambda x, y: None if max(abs(x), abs(y)) > 2 else (x, y))(
+                *self.desktop.frame_offset(window)), 5.0)
+        if offset is None:
+            x, y = self.desktop.frame_offset(window)
+            self.fail(f"{what}: frame {x:+.1f}, {y:+.1f} px off the screen's centre")
 
     def test_d_keyboard_only_with_every_window_centred(self):
         desktop = self.desktop

@@ -1,5 +1,6 @@
 // main() of the window tests: one QApplication for the whole binary, set up as the program
-// sets itself up, on the offscreen platform unless the caller chose another.
+// sets itself up, on the offscreen platform unless the caller chose another, in a home
+// folder of the process's own.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,9 +9,11 @@
 #include <cstdlib>
 
 #include "platform/application.h"
+#include "support/private_home.h"
 
 int main(int argc, char* argv[]) {
     ::testing::InitGoogleTest(&argc, argv);
+    const zellupo::testing::PrivateHome home;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QTemporaryDir runtimeDir;
     if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
