@@ -15,6 +15,9 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CXXFLAGS_MAINT_STRIP=-g
 cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS) -DNDEBUG"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 
+# Started from make (make package), the build would name every folder it enters.
+unset MAKELEVEL
+
 cmake -S "$source_dir" -B "$build" -DZELLUPO_INSTALLED=ON -DZELLUPO_BUILD_TESTS=OFF \
     -DZELLUPO_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=None \
     -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" > /dev/null
