@@ -51,7 +51,7 @@ constexpr QtOption kQtOptions[] = {
 // Two more that Qt reads without documenting them: accepted, never listed.
 constexpr const char* kUnlistedQtSwitches[] = {"testability", "qdevel"};
 
-const QString kProgram = QStringLiteral("zellupo");
+constexpr QLatin1StringView kProgram("zellupo");
 
 void describeOptions(QCommandLineParser& parser, bool listQtOptions) {
     // Qt's own options are single-dash words (-platform): read -abc as one option, not three.
@@ -64,8 +64,7 @@ void describeOptions(QCommandLineParser& parser, bool listQtOptions) {
     parser.addHelpOption();  // -h, --help and --help-all
     parser.addVersionOption();
     for (const QtOption& qt : kQtOptions) {
-        QCommandLineOption option(QString::fromLatin1(qt.name),
-                                  QString::fromLatin1(qt.description),
+        QCommandLineOption option(QString::fromLatin1(qt.name), QString::fromLatin1(qt.description),
                                   qt.valueName ? QString::fromLatin1(qt.valueName) : QString());
         if (!listQtOptions) option.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(option);
@@ -84,8 +83,8 @@ QString helpText(const QCommandLineParser& parser) {
 }
 
 CommandLineAnswer usageError(const QString& message, const QCommandLineParser& parser) {
-    return {kUsageErrorStatus, {}, kProgram + QStringLiteral(": ") + message + QLatin1Char('\n') +
-                                       helpText(parser)};
+    const QString error = kProgram + QStringLiteral(": ") + message + QLatin1Char('\n');
+    return {kUsageErrorStatus, {}, error + helpText(parser)};
 }
 
 QStringList argumentsOf(int argc, char* argv[]) {
@@ -105,8 +104,8 @@ CommandLineAnswer answerCommandLine(const QStringList& arguments) {
         return usageError(QStringLiteral("Unexpected argument '%1'.").arg(extra.first()), parser);
     }
     if (parser.isSet(QStringLiteral("version"))) {
-        return {0, kProgram + QLatin1Char(' ') + QLatin1String(about::kVersion) + QLatin1Char('\n'),
-                {}};
+        const QString version = kProgram + QLatin1Char(' ') + QLatin1String(about::kVersion);
+        return {0, version + QLatin1Char('\n'), {}};
     }
     if (parser.isSet(QStringLiteral("help"))) return {0, helpText(parser), {}};
     if (parser.isSet(QStringLiteral("help-all"))) {
