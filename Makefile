@@ -40,11 +40,10 @@ bench: deps-test configure
 	@python3 bench/startup_bench.py $(BUILD)
 
 # The Debian package of the installed build (settings in ~/.config/zellupo).
-package: deps
-	@cmake -S . -B build-package -DZELLUPO_INSTALLED=ON -DZELLUPO_BUILD_TESTS=OFF -DZELLUPO_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Release > /dev/null
-	@cmake --build build-package -j $(JOBS)
-	@cd build-package && cpack
-	@ls build-package/*.deb
+# The same script builds it for the package test.
+package:
+	@bash scripts/install-deps.sh package
+	@bash scripts/build-package.sh build-package $(JOBS)
 
 fuzz: deps-test
 	@bash fuzz/run.sh build-fuzz

@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that Zellupo needs and that are missing.
-# Usage: install-deps.sh run|test   ("test" adds what the test suite drives).
+# Usage: install-deps.sh run|package|test
+#   "package" adds what builds the Debian package; "test" adds what the test suite drives,
+#   the package test's checkers (lintian, AppStream, desktop-file-utils, man) included.
 set -euo pipefail
 
 run_packages=(cmake g++ make qt6-base-dev libqt6printsupport6 qt6-qpa-plugins fonts-dejavu-core)
+package_packages=(dpkg-dev file)
 test_packages=(libgtest-dev libbenchmark-dev python3 xvfb xauth xdotool openbox x11-utils imagemagick
                dbus cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
-               clang libclang-rt-14-dev)
+               clang libclang-rt-14-dev
+               lintian appstream desktop-file-utils man-db)
 
 packages=("${run_packages[@]}")
-[[ "${1:-run}" == test ]] && packages+=("${test_packages[@]}")
+case "${1:-run}" in
+    package) packages+=("${package_packages[@]}") ;;
+    test) packages+=("${package_packages[@]}" "${test_packages[@]}") ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

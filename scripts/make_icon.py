@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Draws Zellupo's icon - a two-digit display showing 27 - at 48 and 256 pixels, as PNG
-files in resources/."""
+"""Draws Zellupo's icon - a two-digit display showing 27 - at 48, 128 and 256 pixels as PNG
+files, and at any size as an SVG file, in resources/ (or the folder given)."""
 import struct
 import sys
 import zlib
@@ -65,7 +65,20 @@ def png(size, rows):
             + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
+def svg():
+    """The same layers as vector shapes on the 256 x 256 canvas."""
+    lines = ['<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">']
+    for x, y, w, h, r, (red, green, blue, alpha) in SHAPES:
+        corner = f' rx="{r}"' if r else ""
+        opacity = f' fill-opacity="{alpha / 255:.3f}"' if alpha != 255 else ""
+        lines.append(f'  <rect x="{x}" y="{y}" width="{w}" height="{h}"{corner}'
+                     f' fill="#{red:02x}{green:02x}{blue:02x}"{opacity}/>')
+    lines.append("</svg>")
+    return "\n".join(lines) + "\n"
+
+
 if __name__ == "__main__":
     out = Path(sys.argv[1] if len(sys.argv) > 1 else "resources")
-    for size in (48, 256):
+    for size in (48, 128, 256):
         (out / f"zellupo-{size}.png").write_bytes(png(size, render(size)))
+    (out / "zellupo.svg").write_text(svg())

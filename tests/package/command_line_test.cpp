@@ -1,0 +1,109 @@
+// The command line as the program reads it before anything needs a display: what starts
+// the program, what is answered at once, and what is a usage error.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "app/zellupo_main.h"
+
+namespace zellupo {
+namespace {
+
+CommandLineAnswer answer(const QStringList& options) {
+    return answerCommandLine(QStringList{QStringLiteral("/usr/games/zellupo")} + options);
+}
+
+QString helpOutput() {
+    return answer({QStringLiteral("--help")}).output;
+}
+
+TEST(CommandLine, QtsStandardOptionsAndTheirValuesStartTheProgram) {
+    const QStringList cases[] = {
+        {"-platform", "offscreen"},
+        {"--platform", "xcb"},
+        {"-style=fusion"},
+        {"-style", "fusion", "-reverse", "--stylesheet=zellupo.qss"},
+        {"-plugin", "one", "-plugin", "two"},
+        {"-qmljsdebugger=port:1234,block"},
+        {"-platformtheme", "gtk3", "-platformpluginpath", "/plugins", "-session", "s1",
+         "-widgetcount"},
+        {"-qwindowgeometry", "334x308+50+50", "-qwindowicon", "z.png", "-qwindowtitle", "Z"},
+        {"-display", ":1", "-geometry", "1x1", "-title", "T", "-name", "n", "-visual", "0x21",
+         "-nograb", "-dograb"},
+        {"-testability", "-qdevel"},
+        // A value is the option's own, even where it looks like one of the program's options.
+        {"-platform", "--version"},
+        {"-qwindowtitle", "--help"},
+        {"-name", "-h"},
+    };
+    for (const QStringList& options : cases) {
+        SCOPED_TRACE(options.join(' ').toStdString());
+        const CommandLineAnswer result = answer(options);
+        EXPECT_FALSE(result.exitStatus.has_value());
+        EXPECT_TRUE(result.output.isEmpty());
+        EXPECT_TRUE(result.error.isEmpty());
+    }
+}
+
+// ZELLUPO_VERSION is the project's version: the About box's must be the same.
+TEST(CommandLine, VersionPrintsTheProgramAndItsVersion) {
+    for (const QStringList& options :
+         {QStringList{"--version"}, QStringList{"-v"}, QStringList{"-platform", "xcb", "-v"}}) {
+        SCOPED_TRACE(options.join(' ').toStdString());
+        const CommandLineAnswer result = answer(options);
+        EXPECT_EQ(result.exitStatus, 0);
+        EXPECT_EQ(result.output, QStringLiteral("zellupo " ZELLUPO_VERSION "\n"));
+        EXPECT_TRUE(result.error.isEmpty());
+    }
+}
+
+TEST(CommandLine, HelpListsTheProgramsOptionsAndHelpAllAddsQts) {
+    const CommandLineAnswer shortHelp = answer({"-h"});
+    EXPECT_EQ(shortHelp.exitStatus, 0);
+    EXPECT_EQ(shortHelp.output, helpOutput());
+    EXPECT_TRUE(shortHelp.error.isEmpty());
+    EXPECT_TRUE(shortHelp.output.startsWith(QStringLiteral("Usage: zellupo [options]\n")));
+    for (const char* listed : {"-h, --help", "--help-all", "-v, --version"}) {
+        EXPECT_TRUE(shortHelp.output.contains(QLatin1String(listed))) << listed;
+    }
+    EXPECT_FALSE(shortHelp.output.contains(QStringLiteral("--platform")));
+
+    const CommandLineAnswer all = answer({"--help-all"});
+    EXPECT_EQ(all.exitStatus, 0);
+    EXPECT_TRUE(all.output.startsWith(QStringLiteral("Usage: zellupo [options]\n")));
+    for (const char* listed : {"--version", "--platform <platformName[:options]>",
+                               "--style <style>", "--reverse", "--display <display>"}) {
+        EXPECT_TRUE(all.output.contains(QLatin1String(listed))) << listed;
+    }
+    for (const char* unlisted : {"testability", "qdevel"}) {
+        EXPECT_FALSE(all.output.contains(QLatin1String(unlisted))) << unlisted;
+    }
+}
+
+TEST(CommandLine, AnythingElseIsOneLineOfErrorThenTheUsageWithStatusTwo) {
+    const struct {
+        QStringList options;
+        const char* message;
+    } cases[] = {
+        {{"--bogus"}, "Unknown option 'bogus'."},
+        {{"-bogus"}, "Unknown option 'bogus'."},
+        {{"-platform"}, "Missing value after '-platform'."},
+        {{"--version=2"}, "Unexpected value after '--version'."},
+        {{"draws.txt"}, "Unexpected argument 'draws.txt'."},
+        {{"--", "-style"}, "Unexpected argument '-style'."},
+        // A usage error is not hidden by what else the line asks for.
+        {{"-platform", "offscreen", "--bogus"}, "Unknown option 'bogus'."},
+        {{"--help", "--bogus"}, "Unknown option 'bogus'."},
+    };
+    for (const auto& [options, message] : cases) {
+        SCOPED_TRACE(options.join(' ').toStdString());
+        const CommandLineAnswer result = answer(options);
+        EXPECT_EQ(result.exitStatus, 2);
+        EXPECT_TRUE(result.output.isEmpty());
+        EXPECT_EQ(result.error,
+                  QStringLiteral("zellupo: ") + QLatin1String(message) + '\n' + helpOutput());
+    }
+}
+
+}  // namespace
+}  // namespace zellupo

@@ -1,0 +1,58 @@
+"""The built program's command line as a user meets it in a terminal: no display at all,
+a home folder of its own. The answers come before anything needs a display, on the right
+stream and with the right status, and Qt's own options reach Qt."""
+import os
+import resource
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+EXECUTABLE = os.environ["ZELLUPO"]
+VERSION = os.environ["ZELLUPO_VERSION"]
+
+
+def no_core_dump():
+    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+
+
+class CommandLineTest(unittest.TestCase):
+    def setUp(self):
+        self.home = tempfile.mkdtemp(prefix="zellupo-command-line-")
+        self.addCleanup(shutil.rmtree, self.home, ignore_errors=True)
+
+    def run_zellupo(self, *arguments):
+        # No DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM; a sanitizer build keeps its options.
+        env = {name: value for name, value in os.environ.items()
+               if name in ("PATH", "LANG", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS")}
+        env.update(HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                   XDG_RUNTIME_DIR=self.home)
+        return subprocess.run([EXECUTABLE, *arguments], env=env, cwd=self.home,
+                              capture_output=True, text=True, timeout=60,
+                              preexec_fn=no_core_dump)
+
+    def test_version_and_help_print_without_a_display(self):
+        version = self.run_zellupo("--version")
+        self.assertEqual((version.returncode, version.stdout, version.stderr),
+                         (0, f"zellupo {VERSION}\n", ""))
+        help_ = self.run_zellupo("--help")
+        self.assertEqual((help_.returncode, help_.stderr), (0, ""))
+        self.assertTrue(help_.stdout.startswith("Usage: zellupo [options]\n"), help_.stdout)
+        self.assertIn("--version", help_.stdout)
+
+    def test_an_unknown_option_is_one_line_then_the_usage_and_status_2(self):
+        result = self.run_zellupo("--bogus")
+        usage = self.run_zellupo("--help").stdout
+        self.assertEqual((result.returncode, result.stdout, result.stderr),
+                         (2, "", "zellupo: Unknown option 'bogus'.\n" + usage))
+
+    def test_qts_options_reach_qt(self):
+        # Qt, not the program, turns down a platform it has no plug-in for.
+        result = self.run_zellupo("-platform", "no-such-platform")
+        self.assertNotIn(result.returncode, (0, 2))
+        self.assertIn('Qt platform plugin "no-such-platform"', result.stderr)
+        self.assertNotIn("zellupo:", result.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
