@@ -8,6 +8,8 @@ namespace zellupo {
 
 void initialiseApplicationObject(QApplication& application) {
     QApplication::setApplicationName(QStringLiteral("Zellupo"));
+    // Links the windows to the installed desktop entry (its name follows the program's id).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Zellupo"));
     // From a pixmap: an icon made from a file name would first look for icon engine
     // plug-ins, which costs more at start-up than the whole icon.
     QApplication::setWindowIcon(QIcon(QPixmap(QStringLiteral(":/zellupo/zellupo-48.png"))));

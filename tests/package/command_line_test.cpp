@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-#include "app/zellupo_main.h"
+#include "app/command_line.h"
 
 namespace zellupo {
 namespace {
