@@ -82,7 +82,9 @@ void showFact(QLabel* label, const std::string& fact) {
 
 AboutBox::AboutBox(const Registry& registry, const SystemQueries& queries)
     : FixedWindow(QStringLiteral("About Zellupo"), 229, 259, Border::ToolWindow),
-      systemFacts(registry, queries) {
+      systemFacts(registry, queries) {}
+
+void AboutBox::buildControls() {
     identityPanel = makePanel(this, 8, 4, 213, 105);
     QPalette black = identityPanel->palette();
     black.setColor(QPalette::WindowText, Qt::black);
@@ -141,7 +143,7 @@ void AboutBox::showReadMe() {
 }
 
 bool AboutBox::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) runGuarded([this] { showFacts(); });
+    if (event->type() == QEvent::WindowActivate && isBuilt()) runGuarded([this] { showFacts(); });
     return FixedWindow::event(event);
 }
 

@@ -60,6 +60,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void buildControls() override;
+
     FixedWindow* m_readMe = nullptr;
 };
 

@@ -43,7 +43,9 @@ ReadMeWindow::ReadMeWindow()
     black.setColor(QPalette::WindowText, Qt::black);
     black.setColor(QPalette::Text, Qt::black);
     setPalette(black);
+}
 
+void ReadMeWindow::buildControls() {
     buttonPanel = new QFrame(this);
     buttonPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     buttonPanel->setLineWidth(1);

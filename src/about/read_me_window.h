@@ -23,6 +23,9 @@ public:
     QFrame* buttonPanel = nullptr;
     QPushButton* returnButton = nullptr;
     QPlainTextEdit* note = nullptr;
+
+private:
+    void buildControls() override;
 };
 
 }  // namespace zellupo

@@ -52,6 +52,15 @@ constexpr ButtonPlace kButtons[] = {
 DrawsDataWindow::DrawsDataWindow(DrawSession& session)
     : FixedWindow(QStringLiteral("Draws Data"), kClientWidth, 335, Border::ToolWindow),
       m_session(session) {
+    saveDialog.title = QStringLiteral("Save Zellupo Data File");
+    saveDialog.fileName = QStringLiteral("Zellupo.txt");
+    saveDialog.defaultSuffix = QStringLiteral("TXT");
+    saveDialog.filter = QStringLiteral("Zellupo Data Files|*.TXT*");
+    saveDialog.confirmOverwrite = true;
+    saveDialog.confirmCreate = true;
+}
+
+void DrawsDataWindow::buildControls() {
     QFont windowFont = font();
     windowFont.setPointSizeF(kWindowPointSize);
     setFont(windowFont);
@@ -74,6 +83,7 @@ DrawsDataWindow::DrawsDataWindow(DrawSession& session)
     logView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     logView->setFocusPolicy(Qt::ClickFocus);
     logView->document()->setDocumentMargin(kLogViewMargin);
+    fitLogFont();
 
     buttonPanel = new QFrame(this);
     buttonPanel->setGeometry(0, height() - kPanelHeight, kClientWidth, kPanelHeight);
@@ -83,19 +93,13 @@ DrawsDataWindow::DrawsDataWindow(DrawSession& session)
     for (const ButtonPlace& place : kButtons) {
         auto* button = new QPushButton(QString::fromUtf8(place.caption), buttonPanel);
         button->setGeometry(place.left, 4, 45, 21);
+        // No default button: Enter presses the button that has the focus.
         button->setAutoDefault(false);
         onClick(button, place.handler);
         if (previous != nullptr) setTabOrder(previous, button);
         previous = button;
         this->*place.member = button;
     }
-
-    saveDialog.title = QStringLiteral("Save Zellupo Data File");
-    saveDialog.fileName = QStringLiteral("Zellupo.txt");
-    saveDialog.defaultSuffix = QStringLiteral("TXT");
-    saveDialog.filter = QStringLiteral("Zellupo Data Files|*.TXT*");
-    saveDialog.confirmOverwrite = true;
-    saveDialog.confirmCreate = true;
     showLines();
 }
 
@@ -106,13 +110,18 @@ void DrawsDataWindow::setMainWindowControls(QLabel* drawCaption, QPushButton* vi
 
 void DrawsDataWindow::appendLine(const std::string& line) {
     m_log.appendLine(line);
-    showLines();
+    if (isBuilt()) showLines();
 }
 
 void DrawsDataWindow::refreshTotals(std::int32_t drawCount, const std::string& dateText,
                                     const std::string& timeText) {
     m_log.refreshTotals(drawCount, dateText, timeText);
-    showLines();
+    if (isBuilt()) showLines();
+}
+
+void DrawsDataWindow::enableLogButtons() {
+    ensureBuilt();
+    for (QPushButton* button : {printButton, saveButton, clearButton}) button->setEnabled(true);
 }
 
 void DrawsDataWindow::printLog() {
@@ -139,21 +148,17 @@ void DrawsDataWindow::exitWindow() {
     close();
 }
 
-// The log view's font is fitted when the window is first shown: measuring text in several
-// sizes is too dear to pay at start-up for a window that may never open.
-void DrawsDataWindow::showEvent(QShowEvent* event) {
-    if (!m_logFontFitted) {
-        m_logFontFitted = true;
-        logView->ensurePolished();
-        const int textWidth = logView->width() - 2 * logView->frameWidth() - 2 * kLogViewMargin -
-                              logView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
-                                                            logView->verticalScrollBar());
-        fitFont(logView, [this, textWidth] {
-            return logView->fontMetrics().horizontalAdvance(QLatin1String(kWidestResultLine)) <
-                   textWidth;
-        });
-    }
-    FixedWindow::showEvent(event);
+// The log view's font: the largest from the window's size down at which the widest result
+// line fits without a horizontal scroll bar.
+void DrawsDataWindow::fitLogFont() {
+    logView->ensurePolished();
+    const int textWidth = logView->width() - 2 * logView->frameWidth() - 2 * kLogViewMargin -
+                          logView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                        logView->verticalScrollBar());
+    fitFont(logView, [this, textWidth] {
+        return logView->fontMetrics().horizontalAdvance(QLatin1String(kWidestResultLine)) <
+               textWidth;
+    });
 }
 
 void DrawsDataWindow::showLines() {

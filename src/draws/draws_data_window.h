@@ -32,6 +32,8 @@ public:
     void refreshTotals(std::int32_t drawCount, const std::string& dateText,
                        const std::string& timeText);
     [[nodiscard]] const DrawLog& log() const { return m_log; }
+    // Print, Save and Clear enabled again (View does this before it shows the log).
+    void enableLogButtons();
 
     void printLog();
     void saveLog();
@@ -47,15 +49,13 @@ public:
     QPushButton* exitButton = nullptr;
     SaveDialog saveDialog;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
+    void buildControls() override;
+    void fitLogFont();
     void showLines();
 
     DrawSession& m_session;
     DrawLog m_log;
-    bool m_logFontFitted = false;
     TextPrinter m_printer;
     QLabel* m_mainDrawCaption = nullptr;
     QPushButton* m_mainViewButton = nullptr;

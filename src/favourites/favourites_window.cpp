@@ -6,7 +6,9 @@ namespace zellupo {
 
 FavouritesWindow::FavouritesWindow(DrawSession& session)
     : FixedWindow(QStringLiteral("Enter Favourite Numbers"), 165, 166, Border::ToolWindow),
-      m_session(session) {
+      m_session(session) {}
+
+void FavouritesWindow::buildControls() {
     instructionsLabel =
         new Label(this,
                   QStringLiteral("To enter your favourite numbers, just use the arrows and "

@@ -41,6 +41,7 @@ public:
     [[nodiscard]] SpinEdit* numberBox(int k) const { return numberBoxes.at(k - 1); }
 
 private:
+    void buildControls() override;
     void showUsingFavourites(bool shown);
 
     DrawSession& m_session;

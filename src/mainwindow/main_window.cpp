@@ -38,8 +38,8 @@ MainWindow::MainWindow(DrawSession& session, Startup startup, const Registry& re
       systemFacts(registry, queries),
       m_session(session),
       m_startup(std::move(startup)) {
-    buildControls();
-    connectHandlers();
+    // On screen from the start: the controls are made at once.
+    ensureBuilt();
 }
 
 void MainWindow::buildControls() {
@@ -114,6 +114,7 @@ void MainWindow::buildControls() {
     setTabOrder(favouriteButton, stopButton);
     setTabOrder(stopButton, aboutButton);
     setTabOrder(aboutButton, exitButton);
+    connectHandlers();
 }
 
 void MainWindow::connectHandlers() {
@@ -220,10 +221,7 @@ void MainWindow::onSpinTick() {
 // The log's totals are refreshed before the Draws Data window shows it.
 void MainWindow::showLog() {
     DrawsDataWindow& drawsData = *m_windows.drawsData;
-    for (QPushButton* button :
-         {drawsData.printButton, drawsData.saveButton, drawsData.clearButton}) {
-        button->setEnabled(true);
-    }
+    drawsData.enableLogButtons();
     const std::string date = dateText(m_startup.locale, QDate::currentDate());
     const std::string time = longTimeText(m_startup.locale, QTime::currentTime());
     drawsData.refreshTotals(m_session.drawNumber, date, time);

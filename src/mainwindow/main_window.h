@@ -100,7 +100,7 @@ public:
     [[nodiscard]] bool slotVisible(int k) const;
 
 private:
-    void buildControls();
+    void buildControls() override;
     void connectHandlers();
     void setSlotVisible(int k, bool visible);
 

@@ -4,6 +4,8 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include "platform/images.h"
+
 namespace zellupo {
 
 void initialiseApplicationObject(QApplication& application) {
@@ -12,7 +14,7 @@ void initialiseApplicationObject(QApplication& application) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Zellupo"));
     // From a pixmap: an icon made from a file name would first look for icon engine
     // plug-ins, which costs more at start-up than the whole icon.
-    QApplication::setWindowIcon(QIcon(QPixmap(QStringLiteral(":/zellupo/zellupo-48.png"))));
+    QApplication::setWindowIcon(QIcon(resourcePixmap(QStringLiteral(":/zellupo/zellupo-48.png"))));
     QFont font = QApplication::font();
     font.setPointSize(8);
     QApplication::setFont(font);

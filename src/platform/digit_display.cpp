@@ -4,19 +4,24 @@
 #include <QPixmap>
 
 #include "engine/draw.h"
+#include "platform/images.h"
 
 namespace zellupo {
 namespace {
 
 // The strip at the resolution that suits the display's scaling.
+// Each is read the first time a display needs it.
 const QPixmap& digitStrip(qreal devicePixelRatio) {
-    static const QPixmap normal(QStringLiteral(":/zellupo/digits.png"));
-    static const QPixmap doubled = [] {
-        QPixmap pixmap(QStringLiteral(":/zellupo/digits@2x.png"));
-        pixmap.setDevicePixelRatio(2.0);
-        return pixmap;
-    }();
-    return devicePixelRatio > 1.0 ? doubled : normal;
+    if (devicePixelRatio > 1.0) {
+        static const QPixmap doubled = [] {
+            QPixmap pixmap = resourcePixmap(QStringLiteral(":/zellupo/digits@2x.png"));
+            pixmap.setDevicePixelRatio(2.0);
+            return pixmap;
+        }();
+        return doubled;
+    }
+    static const QPixmap normal = resourcePixmap(QStringLiteral(":/zellupo/digits.png"));
+    return normal;
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 namespace zellupo {
 namespace {
 
-constexpr int kCentringCheckMs = 10;
-constexpr int kCentringChecks = 100;
+constexpr int kCentringCheckMs = 20;
+constexpr int kCentringChecks = 50;
 
 }  // namespace
 
@@ -28,6 +28,17 @@ FixedWindow::FixedWindow(const QString& caption, int clientWidth, int clientHeig
     setWindowFlags(flags);
     m_centring.setInterval(kCentringCheckMs);
     connect(&m_centring, &QTimer::timeout, this, &FixedWindow::centreFrame);
+}
+
+void FixedWindow::ensureBuilt() {
+    if (m_built) return;
+    m_built = true;
+    buildControls();
+}
+
+void FixedWindow::setVisible(bool visible) {
+    if (visible) ensureBuilt();
+    QDialog::setVisible(visible);
 }
 
 int FixedWindow::showModal() {

@@ -4,6 +4,11 @@
 // Keys work as the program's users expect of a dialog: Enter presses the button that has the
 // focus, else the window's default button if it has one; Escape closes nothing. A window may
 // name the control that has the focus whenever it opens.
+//
+// A window's controls cost time and memory to make, and most windows are not on screen
+// when the program starts: each window makes its controls in buildControls(), which runs
+// once, when the window is first shown or when something first needs its controls
+// (ensureBuilt()). A window that is on screen from the start calls ensureBuilt() itself.
 #pragma once
 
 #include <QAbstractButton>
@@ -38,7 +43,16 @@ public:
     // The control that takes the focus each time the window opens.
     void setInitialFocus(QWidget* control) { m_initialFocus = control; }
 
+    // Makes the window's controls now, unless they are made already.
+    void ensureBuilt();
+    [[nodiscard]] bool isBuilt() const { return m_built; }
+    // Showing the window makes its controls first.
+    void setVisible(bool visible) override;
+
 protected:
+    // Makes the window's controls; runs once, from ensureBuilt().
+    virtual void buildControls() {}
+
     // Runs `handler` of this window when the user clicks `button`, through the error guard.
     template <typename Window>
     void onClick(QAbstractButton* button, void (Window::*handler)()) {
@@ -57,6 +71,7 @@ private:
     void centreFrame();
 
     int m_creationNumber;
+    bool m_built = false;
     QWidget* m_initialFocus = nullptr;
     // Runs while a shown window waits for the window manager's frame, to centre it.
     QTimer m_centring;

@@ -38,6 +38,7 @@ protected:
         queries.drive = 1'086'324'735;
         box = std::make_unique<AboutBox>(registry, queries);
         box->setReadMeWindow(&readMe);
+        box->ensureBuilt();
     }
 
     [[nodiscard]] QStringList facts() const {

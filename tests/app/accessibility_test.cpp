@@ -28,9 +28,12 @@ QString accessibleName(QWidget* widget) {
 
 class Accessibility : public ::testing::Test {
 protected:
+    // Every window, with its controls made (most windows make them when first shown).
     std::vector<FixedWindow*> windows() {
-        return {&set.mainWindow(), &set.aboutBox(), &set.readMeWindow(), &set.drawsDataWindow(),
-                &set.favouritesWindow()};
+        std::vector<FixedWindow*> all = {&set.mainWindow(), &set.aboutBox(), &set.readMeWindow(),
+                                         &set.drawsDataWindow(), &set.favouritesWindow()};
+        for (FixedWindow* window : all) window->ensureBuilt();
+        return all;
     }
     QTemporaryDir dir;
     DrawSession session;

@@ -58,6 +58,35 @@ TEST_F(WindowSetTest, StartsWithOnlyTheMainWindowVisibleAndCentred) {
     EXPECT_EQ(windows.run(), 0);
 }
 
+// The windows that are not on screen at start-up make their controls only when they are
+// first shown; their creation steps have run all the same.
+TEST_F(WindowSetTest, HiddenWindowsMakeTheirControlsWhenFirstShown) {
+    session.favourites[3] = 12;
+    WindowSet windows(session, options);
+    EXPECT_TRUE(windows.mainWindow().isBuilt());
+    const std::vector<FixedWindow*> hidden = {&windows.aboutBox(), &windows.readMeWindow(),
+                                              &windows.drawsDataWindow(),
+                                              &windows.favouritesWindow()};
+    for (FixedWindow* window : hidden) {
+        EXPECT_FALSE(window->isBuilt()) << window->windowTitle().toStdString();
+        EXPECT_TRUE(window->findChildren<QWidget*>().isEmpty())
+            << window->windowTitle().toStdString();
+    }
+    EXPECT_EQ(session.favourites[3], 0);
+    EXPECT_EQ(windows.drawsDataWindow().log().count(), 5);
+
+    for (FixedWindow* window : hidden) {
+        whenModal([window](QWidget* modal) {
+            EXPECT_EQ(modal, window);
+            EXPECT_FALSE(window->findChildren<QPushButton*>().isEmpty())
+                << window->windowTitle().toStdString();
+            window->close();
+        });
+        window->showModal();
+        EXPECT_TRUE(window->isBuilt());
+    }
+}
+
 TEST_F(WindowSetTest, MakesTheWindowsInTheirOrder) {
     WindowSet windows(session, options);
     const std::vector<int> order{

@@ -37,6 +37,7 @@ protected:
           favourites(QStringLiteral("Favourites"), 10, 10, Border::ToolWindow) {
         form.setWindows({&aboutBox, &favourites, &drawsData});
         drawsData.setMainWindowControls(form.drawNumberLabel, form.viewButton);
+        drawsData.ensureBuilt();
         form.onCreated();
         form.show();
     }

@@ -1,10 +1,10 @@
 // The command line as the program reads it before anything needs a display: what starts
 // the program, what is answered at once, and what is a usage error.
+#include "app/command_line.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
-
-#include "app/command_line.h"
 
 namespace zellupo {
 namespace {
