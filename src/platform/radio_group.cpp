@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/group_frame_style.h"
 #include "platform/guard.h"
 
 namespace zellupo {
@@ -9,6 +10,7 @@ namespace zellupo {
 RadioGroup::RadioGroup(QWidget* parent, const QString& caption, const QStringList& items,
                        int columns)
     : QGroupBox(caption, parent), m_columns(std::max(columns, 1)) {
+    if (QStyle* style = groupFrameStyle()) setStyle(style);
     for (int i = 0; i < items.size(); ++i) {
         auto* button = new QRadioButton(items[i], this);
         button->setAccessibleName(caption + QLatin1Char(' ') + items[i]);

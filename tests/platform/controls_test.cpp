@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
+#include <QStyle>
 #include <QTest>
 #include <stdexcept>
 
@@ -62,6 +65,24 @@ protected:
     RadioGroup group;
     std::vector<int> clicks;
 };
+
+// The group draws its frame without the application style's own image loading, and looks
+// exactly as that style draws it.
+TEST_F(RadioGroupTest, LooksAsTheApplicationStyleDrawsIt) {
+    ASSERT_EQ(QApplication::style()->name(), "fusion");
+    ASSERT_NE(group.style(), QApplication::style()) << "the group draws its frame as Fusion does";
+    group.resize(73, 85);
+    group.setCurrentIndex(5);
+    const auto picture = [this] {
+        QImage image(group.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        group.render(&image);
+        return image;
+    };
+    const QImage ours = picture();
+    group.setStyle(QApplication::style());
+    EXPECT_EQ(ours, picture());
+}
 
 TEST_F(RadioGroupTest, RunsItsHandlerOnlyWhenTheSelectionMovesToAnItem) {
     const std::pair<int, int> assignments[] = {{5, 5}, {9, 6}, {6, 6}, {-3, -1}, {-1, -1}, {0, 0}};
