@@ -3,17 +3,19 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <climits>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
 #include "engine/error.h"
+#include "platform/replace_file.h"
 
 namespace zellupo {
 namespace {
@@ -174,32 +176,78 @@ TEST_F(SettingsFile, SavingAHandEditedFileChangesOnlyItsValues) {
               "[Window]\r\nLeft=10\r\n");
 }
 
-TEST_F(SettingsFile, TheFirstFailingWriteEndsTheSave) {
-    const QByteArray old = "[Options]\r\nPick=6\r\nRandom=50\r\nSelection=5\r\n; note\r\n";
-    put(old);
-    // Under a file size limit of the file's own size, "Pick=10" no longer fits but
-    // "Random=5" would: a save that went on after the failure would change the file.
+// A save run to step `killAt` of writing the file (counted from 1) and killed there, as a
+// crash or "kill -9" would end it. Runs in a child process.
+void saveKilledAtStep(const QString& path, const DrawSession& session, int killAt) {
+    int step = 0;
+    setReplaceStepHook([&step, killAt](ReplaceStep) {
+        if (++step == killAt) ::raise(SIGKILL);
+        return true;
+    });
+    SaveSettings(path, session, 6);
+    std::_Exit(0);
+}
+
+TEST_F(SettingsFile, ASaveKilledAtAnyStepLeavesTheOldOrTheNewSettingsWhole) {
+    const QByteArray old = "; my numbers\r\n[Options]\r\nPick=6\r\nRandom=50\r\nSelection=5\r\n";
+    const std::string saved = "; my numbers\r\n[Options]\r\nPick=7\r\nRandom=43\r\nSelection=6\r\n";
     DrawSession session;
-    session.PickCount = 10;
-    session.RandomBound = 5;
+    session.PickCount = 7;
+    session.RandomBound = 43;
 
-    rlimit saved{};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit limit = saved;
-    limit.rlim_cur = static_cast<rlim_t>(old.size());
-    auto* previous = ::signal(SIGXFSZ, SIG_IGN);
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    std::string error;
-    try {
-        SaveSettings(m_path, session, 5);
-    } catch (const Error& e) {
-        error = e.what();
+    // How many steps one whole save takes.
+    put(old);
+    int steps = 0;
+    setReplaceStepHook([&steps](ReplaceStep) { return ++steps > 0; });
+    SaveSettings(m_path, session, 6);
+    setReplaceStepHook({});
+    ASSERT_EQ(content(), saved);
+
+    for (int killAt = 1; killAt <= steps; ++killAt) {
+        SCOPED_TRACE(killAt);
+        put(old);
+        EXPECT_EXIT(saveKilledAtStep(m_path, session, killAt), ::testing::KilledBySignal(SIGKILL),
+                    "");
+        const std::string left = content();
+        EXPECT_TRUE(left == old.toStdString() || left == saved) << left;
+
+        // The next run's save completes it and leaves no temporary file behind.
+        SaveSettings(m_path, session, 6);
+        EXPECT_EQ(content(), saved);
+        EXPECT_EQ(
+            QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"Zellupo.ini"});
     }
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::signal(SIGXFSZ, previous);
+}
 
-    EXPECT_EQ(error, "Unable to write to " + m_path.toStdString());
-    EXPECT_EQ(content(), old.toStdString());
+// The bytes of a text saved as "Unicode" by a Windows editor: UTF-16 with its byte-order mark.
+QByteArray unicodeFile(const QString& text, bool bigEndian) {
+    QStringEncoder encoder(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE,
+                           QStringConverter::Flag::WriteBom);
+    return encoder.encode(text);
+}
+
+TEST_F(SettingsFile, AUnicodeFileLoadsLikeItsEightBitTwinAndStaysUnicode) {
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "UTF-16BE" : "UTF-16LE");
+        put(unicodeFile(QStringLiteral("; M\u00FCller's numbers\r\n[Options]\r\nPick=4\r\n"
+                                       "Random=43\r\nSelection=3\r\n"),
+                        bigEndian));
+        DrawSession session;
+        m_assignments.clear();
+        LoadSettings(m_path, session, recordingGroup(session));
+        EXPECT_EQ(session.PickCount, 4);
+        EXPECT_EQ(session.RandomBound, 43);
+        EXPECT_EQ(m_assignments, (std::vector<Assignment>{{3, 4, 43}}));
+
+        session.PickCount = 7;
+        session.RandomBound = 11;
+        SaveSettings(m_path, session, 6);
+        EXPECT_EQ(QByteArray::fromStdString(content()),
+                  unicodeFile(QStringLiteral("; M\u00FCller's numbers\r\n[Options]\r\nPick=7\r\n"
+                                             "Random=11\r\nSelection=6\r\n"),
+                              bigEndian));
+    }
 }
 
 }  // namespace
