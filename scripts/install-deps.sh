@@ -3,7 +3,7 @@
 # Usage: install-deps.sh run|test   ("test" adds what the test suite drives).
 set -euo pipefail
 
-run_packages=(cmake g++ make qt6-base-dev libqt6printsupport6 qt6-qpa-plugins fonts-dejavu-core)
+run_packages=(cmake g++ make qt6-base-dev libqt6printsupport6 libcups2-dev qt6-qpa-plugins fonts-dejavu-core)
 test_packages=(libgtest-dev libbenchmark-dev python3 xvfb xauth xdotool openbox x11-utils imagemagick
                dbus cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
                clang libclang-rt-14-dev)
