@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -188,32 +190,97 @@ void saveKilledAtStep(const QString& path, const DrawSession& session, int killA
     std::_Exit(0);
 }
 
+constexpr const char* kOldSettings =
+    "; my numbers\r\n[Options]\r\nPick=6\r\nRandom=50\r\nSelection=5\r\n";
+
+// How many steps of writing files one save takes, from the old settings.
+int stepsOfOneSave(const QString& path, const DrawSession& session) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(kOldSettings) < 0) return 0;
+    file.close();
+    int steps = 0;
+    setReplaceStepHook([&steps](ReplaceStep) { return ++steps > 0; });
+    SaveSettings(path, session, 6);
+    setReplaceStepHook({});
+    return steps;
+}
+
 TEST_F(SettingsFile, ASaveKilledAtAnyStepLeavesTheOldOrTheNewSettingsWhole) {
-    const QByteArray old = "; my numbers\r\n[Options]\r\nPick=6\r\nRandom=50\r\nSelection=5\r\n";
     const std::string saved = "; my numbers\r\n[Options]\r\nPick=7\r\nRandom=43\r\nSelection=6\r\n";
     DrawSession session;
     session.PickCount = 7;
     session.RandomBound = 43;
-
-    // How many steps one whole save takes.
-    put(old);
-    int steps = 0;
-    setReplaceStepHook([&steps](ReplaceStep) { return ++steps > 0; });
-    SaveSettings(m_path, session, 6);
-    setReplaceStepHook({});
+    const int steps = stepsOfOneSave(m_path, session);
     ASSERT_EQ(content(), saved);
 
     for (int killAt = 1; killAt <= steps; ++killAt) {
         SCOPED_TRACE(killAt);
-        put(old);
+        put(kOldSettings);
         EXPECT_EXIT(saveKilledAtStep(m_path, session, killAt), ::testing::KilledBySignal(SIGKILL),
                     "");
         const std::string left = content();
-        EXPECT_TRUE(left == old.toStdString() || left == saved) << left;
+        EXPECT_TRUE(left == kOldSettings || left == saved) << left;
 
         // The next run's save completes it and leaves no temporary file behind.
         SaveSettings(m_path, session, 6);
         EXPECT_EQ(content(), saved);
+        EXPECT_EQ(
+            QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"Zellupo.ini"});
+    }
+}
+
+TEST_F(SettingsFile, TwoProgramsSavingAtOnceLeaveOneSaveWholeNeverAMix) {
+    DrawSession first;
+    first.PickCount = 7;
+    first.RandomBound = 43;
+    DrawSession second;
+    second.PickCount = 2;
+    second.RandomBound = 99;
+    const std::string firstSaved =
+        "; my numbers\r\n[Options]\r\nPick=7\r\nRandom=43\r\nSelection=6\r\n";
+    const std::string secondSaved =
+        "; my numbers\r\n[Options]\r\nPick=2\r\nRandom=99\r\nSelection=1\r\n";
+    const int steps = stepsOfOneSave(m_path, first);
+
+    // The first program's save is held at one step while the second saves from start to
+    // end; then the first goes on.
+    for (int holdAt = 1; holdAt <= steps; ++holdAt) {
+        SCOPED_TRACE(holdAt);
+        put(kOldSettings);
+        int held[2];
+        int goOn[2];
+        ASSERT_EQ(::pipe(held), 0);
+        ASSERT_EQ(::pipe(goOn), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int step = 0;
+            setReplaceStepHook([&](ReplaceStep) {
+                char signal = 0;
+                if (++step == holdAt && ::write(held[1], &signal, 1) == 1) {
+                    [[maybe_unused]] const ssize_t ignored = ::read(goOn[0], &signal, 1);
+                }
+                return true;
+            });
+            SaveSettings(m_path, first, 6);
+            std::_Exit(0);
+        }
+        ::close(held[1]);
+        ::close(goOn[0]);
+        char signal = 0;
+        const bool wasHeld = ::read(held[0], &signal, 1) == 1;
+        SaveSettings(m_path, second, 1);
+        EXPECT_EQ(::write(goOn[1], &signal, 1), 1);
+        ::close(held[0]);
+        ::close(goOn[1]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(wasHeld);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+        const std::string left = content();
+        EXPECT_TRUE(left == firstSaved || left == secondSaved) << left;
         EXPECT_EQ(
             QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{"Zellupo.ini"});
