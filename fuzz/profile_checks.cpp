@@ -11,6 +11,7 @@ namespace zellupo::fuzz {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16Marks[] = {"\xFF\xFE", "\xFE\xFF"};
 
 struct Probe {
     std::string_view section;
@@ -87,13 +88,56 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
     }
 }
 
+// Whether a UTF-16 file starts with this mark, the one it is read and written in.
+bool isUtf16(std::string_view file) {
+    return file.starts_with(kUtf16Marks[0]) || file.starts_with(kUtf16Marks[1]);
+}
+
+// The code units of a UTF-16 file after its mark; a last odd byte is none.
+std::u16string codeUnits(std::string_view file) {
+    const bool bigEndian = file.starts_with(kUtf16Marks[1]);
+    std::u16string units;
+    for (std::size_t i = 2; i + 1 < file.size(); i += 2) {
+        const auto first = static_cast<unsigned char>(file[i]);
+        const auto second = static_cast<unsigned char>(file[i + 1]);
+        units += static_cast<char16_t>(bigEndian ? first << 8 | second : second << 8 | first);
+    }
+    return units;
+}
+
+// Text that a UTF-16 file can hold as it is: well-formed UTF-8.
+bool wellFormedUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80   ? 1
+                                   : lead < 0xC2 ? 0
+                                   : lead < 0xE0 ? 2
+                                   : lead < 0xF0 ? 3
+                                   : lead < 0xF5 ? 4
+                                                 : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        std::uint32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            c = c << 6 | (next & 0x3F);
+        }
+        const std::uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (c < smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+        i += length;
+    }
+    return true;
+}
+
 // Lines of a file: any of LF, CR LF, CR ends one.
-std::vector<std::string_view> anyLines(std::string_view text) {
-    std::vector<std::string_view> lines;
+template <typename Char>
+std::vector<std::basic_string_view<Char>> anyLines(std::basic_string_view<Char> text) {
+    std::vector<std::basic_string_view<Char>> lines;
     while (!text.empty()) {
-        const std::size_t end = text.find_first_of("\r\n");
+        std::size_t end = 0;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
         lines.push_back(text.substr(0, end));
-        if (end == std::string_view::npos) break;
+        if (end == text.size()) break;
         const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
         text.remove_prefix(end + (crlf ? 2 : 1));
     }
@@ -119,22 +163,21 @@ std::string checkRead(std::string_view file, const Probe& probe) {
 
 // A write keeps every other line: the result is the old lines with at most one of them
 // replaced and one to three lines (blank, header, key) added in one place, all with CR LF.
-std::string checkWriteShape(std::string_view file, std::string_view written) {
-    const bool mark = file.starts_with(kByteOrderMark);
-    if (mark != written.starts_with(kByteOrderMark)) return "byte-order mark not kept";
-    if (mark) {
-        file.remove_prefix(kByteOrderMark.size());
-        written.remove_prefix(kByteOrderMark.size());
+template <typename Char>
+std::string checkLineShape(std::basic_string_view<Char> file,
+                           std::basic_string_view<Char> written) {
+    const Char crlf[] = {'\r', '\n'};
+    if (!written.ends_with(std::basic_string_view<Char>(crlf, 2))) {
+        return "written file does not end with CR LF";
     }
-    if (!written.ends_with("\r\n")) return "written file does not end with CR LF";
     for (std::size_t i = 0; i < written.size(); ++i) {
         const bool loneCr =
             written[i] == '\r' && (i + 1 == written.size() || written[i + 1] != '\n');
         const bool loneLf = written[i] == '\n' && (i == 0 || written[i - 1] != '\r');
         if (loneCr || loneLf) return "written file has a line end other than CR LF";
     }
-    const std::vector<std::string_view> before = anyLines(file);
-    const std::vector<std::string_view> after = anyLines(written);
+    const std::vector<std::basic_string_view<Char>> before = anyLines(file);
+    const std::vector<std::basic_string_view<Char>> after = anyLines(written);
     std::size_t prefix = 0;
     while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix]) {
         ++prefix;
@@ -150,6 +193,23 @@ std::string checkWriteShape(std::string_view file, std::string_view written) {
     return {};
 }
 
+std::string checkWriteShape(std::string_view file, std::string_view written) {
+    if (isUtf16(file)) {
+        if (!written.starts_with(file.substr(0, 2))) return "UTF-16 byte-order mark not kept";
+        if (written.size() % 2 != 0) return "written UTF-16 file has an odd length";
+        const std::u16string before = codeUnits(file);
+        const std::u16string after = codeUnits(written);
+        return checkLineShape<char16_t>(before, after);
+    }
+    const bool mark = file.starts_with(kByteOrderMark);
+    if (mark != written.starts_with(kByteOrderMark)) return "byte-order mark not kept";
+    if (mark) {
+        file.remove_prefix(kByteOrderMark.size());
+        written.remove_prefix(kByteOrderMark.size());
+    }
+    return checkLineShape(file, written);
+}
+
 std::string checkWrite(std::string_view file, std::string_view section, std::string_view key,
                        std::string_view value, const std::vector<Probe>& probes) {
     const std::string written = withProfileValue(file, section, key, value);
@@ -157,6 +217,10 @@ std::string checkWrite(std::string_view file, std::string_view section, std::str
     if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value)) return {};
     if (std::string failure = checkWriteShape(file, written); !failure.empty()) return failure;
     if (!storableSection(section) || !storableKey(key) || !storableValue(value)) return {};
+    if (isUtf16(file) &&
+        !(wellFormedUtf8(section) && wellFormedUtf8(key) && wellFormedUtf8(value))) {
+        return {};
+    }
 
     if (findProfileValue(written, section, key) != std::string(value)) {
         return "a written value does not read back";

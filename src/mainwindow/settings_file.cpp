@@ -55,10 +55,13 @@ void loadSettings(const QString& path, DrawSession& session, const SelectionGrou
 void saveSettings(const QString& path, const DrawSession& session, std::int32_t itemIndex) {
     // The user's configuration folder may not exist yet (an installed program's first run).
     QDir().mkpath(QFileInfo(path).absolutePath());
-    const Profile settings = profileAt(path);
-    settings.writeInteger(kSection, kPick, session.pickCount);
-    settings.writeInteger(kSection, kRandom, session.randomBound);
-    settings.writeInteger(kSection, kSelection, itemIndex);
+    // One replacement of the file for all three keys: a save that is cut short, or two
+    // programs ending at the same moment, never leave a file that mixes old and new values.
+    ProfileEdit save(profileAt(path));
+    save.writeInteger(kSection, kPick, session.pickCount);
+    save.writeInteger(kSection, kRandom, session.randomBound);
+    save.writeInteger(kSection, kSelection, itemIndex);
+    save.commit();
 }
 
 }  // namespace zellupo

@@ -34,9 +34,9 @@ struct SelectionGroup {
 // highest number, one less, does not exist). Never reports a failure.
 void loadSettings(const QString& path, DrawSession& session, const SelectionGroup& group);
 
-// Writes "Pick", "Random" and "Selection" as they stand. The first write that fails
-// raises Error("Unable to write to <full path>") and the rest are not attempted; the
-// file is then as it was before that write.
+// Writes "Pick", "Random" and "Selection" as they stand, in one replacement of the file
+// (ProfileEdit): a reader sees the old values or all three new ones. When the file cannot
+// be written, raises Error("Unable to write to <full path>") and the file stays as it was.
 void saveSettings(const QString& path, const DrawSession& session, std::int32_t itemIndex);
 
 }  // namespace zellupo

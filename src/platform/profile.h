@@ -1,24 +1,29 @@
-// The profile functions: named values in sections of a small INI text file, read and
-// written one key at a time. A Profile remembers only its file name; every read opens
-// the file anew and every write replaces it whole, so nothing is held open or cached.
+// The profile functions: named values in sections of a small INI text file. A Profile
+// remembers only its file name; every read opens the file anew and every write replaces it
+// whole, so nothing is held open or cached. A ProfileEdit makes several writes to one file
+// reach it as one replacement.
 //
 // The INI text reads as Windows reads it, so that a file written or hand-edited there
 // reads the same here:
 //   - a UTF-8 byte-order mark at the start is skipped; LF, CR LF and CR end lines alike;
+//   - a file that starts with a UTF-16 byte-order mark (little or big endian) is UTF-16
+//     text, read as the same text in UTF-8 and written back in its own encoding with its
+//     mark; a file without a mark is taken byte for byte;
 //   - space, tab, vertical tab and form feed around section names, keys and values are
 //     trimmed, inner ones kept; one matching outer pair of " or ' is then taken off a value;
 //   - a line whose first non-blank is ";" is a comment ("#" is nothing special);
 //   - "[" up to the last "]" of the line is a section header; without a "]" it is none;
 //   - any other line with "=" is a key, the rest of the line after the first "=" its
-//     value (a ";" there is part of it); a line without "=" is no key;
+//     value (a ";" there is part of it); any other line that is not blank is a key
+//     without a value: it reads as missing, yet it is the key;
 //   - names compare without regard to ASCII letter case; the first matching section
 //     is the section (a repeated one is not merged) and its first matching key the key;
 //   - a present but empty value is the empty text.
-// A write sets the value of an existing key in place, keeping every other line as it
-// was; a new key goes right after the last key line of its section (directly after the
-// header in a section without keys), so a comment that closes a section stays with
-// what follows it; a missing section is added at the end, after one blank line when
-// the file does not already end with one. The file is written with CR LF.
+// A write sets the value of an existing key in place (a key without a value gets one),
+// keeping every other line as it was; a new key goes right after the last key line of its
+// section (directly after the header in a section without keys), so a comment that closes
+// a section stays with what follows it; a missing section is added at the end, after one
+// blank line when the file does not already end with one. The file is written with CR LF.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +31,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zellupo {
 
@@ -71,18 +77,47 @@ public:
     [[nodiscard]] std::int32_t readInteger(std::string_view section, std::string_view key,
                                            std::int32_t defaultValue) const;
 
-    // Sets the key, creating the file and the section as needed. The new text goes to a
-    // temporary file in the same folder, flushed to disk and then renamed over the old
-    // file, which keeps its permissions; a failure at any point leaves the old file as it
-    // was. A file that cannot be written itself, a file that cannot be read (its other
-    // lines would be lost) or a folder that cannot be written raises
-    // Error("Unable to write to <full path>").
+    // Sets the key, creating the file and the section as needed: one ProfileEdit with this
+    // one write (see there for how the file is replaced and what fails).
     void writeText(std::string_view section, std::string_view key, std::string_view value) const;
     // Writes the number's decimal text.
     void writeInteger(std::string_view section, std::string_view key, std::int32_t value) const;
 
 private:
     std::string m_fullPath;
+};
+
+// Several writes to one profile file that reach the disk together. The writes are collected;
+// commit() reads the file once, applies them in order to its text and replaces the file
+// once, so that a reader at any moment sees the file as it was or with every write made,
+// and two programs saving at the same moment leave one of their saves whole, never a mix.
+class ProfileEdit {
+public:
+    explicit ProfileEdit(const Profile& profile) : m_fullPath(profile.fullPath()) {}
+
+    void writeText(std::string_view section, std::string_view key, std::string_view value);
+    // Writes the number's decimal text.
+    void writeInteger(std::string_view section, std::string_view key, std::int32_t value);
+
+    // Makes the writes, creating the file and its sections as needed. Through a symbolic
+    // link the file it points to is replaced and the link stays. The new text goes to a
+    // temporary file in the same folder, flushed to disk and then renamed over the old file,
+    // which keeps its permissions (replace_file.h); temporary files that killed saves left
+    // beside it are removed. A text that the writes leave unchanged is not written again.
+    // A file that cannot be written itself, a file that cannot be read (its other lines
+    // would be lost) or a folder that cannot be written raises
+    // Error("Unable to write to <full path>"), and the file stays as it was.
+    void commit() const;
+
+private:
+    struct Write {
+        std::string section;
+        std::string key;
+        std::string value;
+    };
+
+    std::string m_fullPath;
+    std::vector<Write> m_writes;
 };
 
 }  // namespace zellupo

@@ -3,12 +3,50 @@
 #include <vector>
 
 #include "platform/profile.h"
+#include "platform/utf16.h"
 
 namespace zellupo {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
 constexpr std::string_view kLineEnd = "\r\n";
+
+enum class Encoding { Bytes, Utf16LittleEndian, Utf16BigEndian };
+
+// A file as the INI rules read it: the byte-order mark it starts with, if any (it is
+// skipped on reading and kept on writing), and the rest of it as text, which is UTF-8
+// for a UTF-16 file and the file's own bytes otherwise.
+struct FileText {
+    Encoding encoding = Encoding::Bytes;
+    std::string_view mark;
+    std::string body;
+};
+
+FileText decoded(std::string_view file) {
+    if (file.starts_with(kUtf16LittleEndianMark) || file.starts_with(kUtf16BigEndianMark)) {
+        const bool bigEndian = file.starts_with(kUtf16BigEndianMark);
+        return {bigEndian ? Encoding::Utf16BigEndian : Encoding::Utf16LittleEndian,
+                file.substr(0, 2), utf8FromUtf16(file.substr(2), bigEndian)};
+    }
+    if (file.starts_with(kByteOrderMark)) {
+        return {Encoding::Bytes, file.substr(0, kByteOrderMark.size()),
+                std::string(file.substr(kByteOrderMark.size()))};
+    }
+    return {Encoding::Bytes, {}, std::string(file)};
+}
+
+// The file's bytes for a text in the encoding of `file`, with its mark.
+std::string encoded(const FileText& file, std::string_view text) {
+    std::string out(file.mark);
+    if (file.encoding == Encoding::Bytes) {
+        out += text;
+    } else {
+        out += utf16FromUtf8(text, file.encoding == Encoding::Utf16BigEndian);
+    }
+    return out;
+}
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f';
@@ -45,8 +83,8 @@ enum class LineKind { Other, Comment, Section, Key };
 struct Line {
     std::string_view text;
     LineKind kind = LineKind::Other;
-    std::string_view name;   // section name or key, trimmed
-    std::string_view value;  // key value, trimmed and unquoted
+    std::string_view name;                  // section name or key, trimmed
+    std::optional<std::string_view> value;  // key value, trimmed and unquoted; none without "="
 };
 
 Line classify(std::string_view text) {
@@ -66,17 +104,15 @@ Line classify(std::string_view text) {
             return line;
         }
     }
-    const std::size_t equals = rest.find('=');
-    if (equals == std::string_view::npos) return line;
     line.kind = LineKind::Key;
+    const std::size_t equals = rest.find('=');
+    if (equals == std::string_view::npos) {
+        line.name = rest;  // a key without a value
+        return line;
+    }
     line.name = trimmed(rest.substr(0, equals));
     line.value = unquoted(trimmed(rest.substr(equals + 1)));
     return line;
-}
-
-std::string_view withoutByteOrderMark(std::string_view text) {
-    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-    return text;
 }
 
 // The lines of a text; LF, CR LF and CR all end a line, and a last line needs no end.
@@ -119,13 +155,15 @@ int hexDigit(char c) {
 
 std::optional<std::string> findProfileValue(std::string_view text, std::string_view section,
                                             std::string_view key) {
-    const std::vector<Line> lines = linesOf(withoutByteOrderMark(text));
+    const FileText file = decoded(text);
+    const std::vector<Line> lines = linesOf(file.body);
     const std::optional<std::size_t> header = findSection(lines, section);
     if (!header) return std::nullopt;
     for (std::size_t i = *header + 1; i < lines.size(); ++i) {
         if (lines[i].kind == LineKind::Section) break;
         if (lines[i].kind == LineKind::Key && sameName(lines[i].name, key)) {
-            return std::string(lines[i].value);
+            if (!lines[i].value) return std::nullopt;
+            return std::string(*lines[i].value);
         }
     }
     return std::nullopt;
@@ -180,8 +218,8 @@ std::optional<std::int32_t> profileInteger(std::string_view text) {
 
 std::string withProfileValue(std::string_view text, std::string_view section, std::string_view key,
                              std::string_view value) {
-    const bool hasMark = text.starts_with(kByteOrderMark);
-    const std::vector<Line> lines = linesOf(withoutByteOrderMark(text));
+    const FileText file = decoded(text);
+    const std::vector<Line> lines = linesOf(file.body);
 
     std::string keyLine;
     std::optional<std::size_t> replaced;  // index of the line that keyLine replaces
@@ -209,8 +247,7 @@ std::string withProfileValue(std::string_view text, std::string_view section, st
     }
 
     std::string out;
-    out.reserve(text.size() + keyLine.size() + section.size() + 16);
-    if (hasMark) out += kByteOrderMark;
+    out.reserve(file.body.size() + keyLine.size() + section.size() + 16);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i == insertBefore) {
             out += keyLine;
@@ -231,7 +268,7 @@ std::string withProfileValue(std::string_view text, std::string_view section, st
         out += keyLine;
         out += kLineEnd;
     }
-    return out;
+    return encoded(file, out);
 }
 
 }  // namespace zellupo

@@ -1,48 +1,73 @@
 #include "platform/text_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <cerrno>
-#include <utility>
+#include <optional>
+#include <string>
 
 #include "engine/error.h"
+#include "platform/replace_file.h"
 
 namespace zellupo {
 namespace {
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0) ::close(m_fd);
+// A device or a pipe has no content to lose: it is written as it is.
+void writeDirectly(const std::string& path, std::string_view text, const Error& cannotCreate) {
+    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    if (!file.valid()) throw cannotCreate;
+    if (!writeAll(file.get(), text) || !file.close()) throw Error(kStreamWriteError);
+}
+
+// A writable file in a folder that takes no new file cannot be replaced by a rename: it is
+// written over in place. The room for the whole text is taken first, so that a full disk
+// fails before the old text is touched.
+void overwriteInPlace(const std::string& path, std::string_view text, const Error& cannotCreate) {
+    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+    if (!file.valid()) throw cannotCreate;
+    const auto size = static_cast<off_t>(text.size());
+    if (size > 0) {
+        const int reserved = ::posix_fallocate(file.get(), 0, size);
+        if (reserved == ENOSPC || reserved == EFBIG) throw Error(kStreamWriteError);
     }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    [[nodiscard]] int get() const { return m_fd; }
-    // Closes the file and tells whether that went well (the last buffered data may fail here).
-    bool close() { return ::close(std::exchange(m_fd, -1)) == 0; }
-
-private:
-    int m_fd;
-};
+    if (!writeAll(file.get(), text) || ::ftruncate(file.get(), size) != 0 ||
+        ::fsync(file.get()) != 0 || !file.close()) {
+        throw Error(kStreamWriteError);
+    }
+}
 
 }  // namespace
 
 void saveTextFile(const QString& fileName, std::string_view text) {
-    FileDescriptor file(::open(QFile::encodeName(fileName).constData(),
-                               O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (file.get() < 0) throw Error("Cannot create file " + fileName.toStdString());
+    const Error cannotCreate("Cannot create file " + fileName.toStdString());
 
-    while (!text.empty()) {
-        const ssize_t written = ::write(file.get(), text.data(), text.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) throw Error(kStreamWriteError);
-        text.remove_prefix(static_cast<std::size_t>(written));
+    // Through a symbolic link the file it points to is saved, and the link stays.
+    const std::optional<std::string> target = linkTarget(QFile::encodeName(fileName).toStdString());
+    if (!target) throw cannotCreate;
+
+    struct stat status {};
+    const bool exists = ::stat(target->c_str(), &status) == 0;
+    if (exists && S_ISDIR(status.st_mode)) throw cannotCreate;
+    if (exists && !S_ISREG(status.st_mode)) return writeDirectly(*target, text, cannotCreate);
+    if (exists) {
+        // A rename would get round a read-only file in a writable folder: the file itself
+        // must be open to writing, as it would be for a write in place.
+        FileDescriptor probe(::open(target->c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+        if (!probe.valid()) throw cannotCreate;
     }
-    if (!file.close()) throw Error(kStreamWriteError);
+
+    switch (replaceFile(*target, text, exists ? &status : nullptr)) {
+        case ReplaceResult::Replaced:
+            return;
+        case ReplaceResult::CannotWrite:
+            throw Error(kStreamWriteError);
+        case ReplaceResult::CannotCreate:
+            if (!exists) throw cannotCreate;
+            overwriteInPlace(*target, text, cannotCreate);
+    }
 }
 
 }  // namespace zellupo

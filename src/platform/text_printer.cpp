@@ -1,10 +1,11 @@
 #include "platform/text_printer.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetrics>
+#include <QPageSize>
 #include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QPdfWriter>
 #include <algorithm>
 
 #include "engine/error.h"
@@ -64,23 +65,29 @@ std::vector<PrintedPage> layoutPages(const std::vector<std::string>& lines,
     return pages;
 }
 
-std::vector<PrintedPage> TextPrinter::print(const std::vector<std::string>& lines) {
-    if (!m_printerName) {
-        const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
-        if (defaultPrinter.isNull()) throw Error(kNoDefaultPrinter);
-        m_printerName = defaultPrinter.printerName();
-    }
-    if (QPrinterInfo::printerInfo(*m_printerName).isNull()) throw Error(kPrinterNotValid);
+QPageLayout pageLayoutOf(const Paper& paper) {
+    const auto millimetres = [](int hundredths) { return hundredths / 100.0; };
+    return QPageLayout(QPageSize(QSizeF(millimetres(paper.width), millimetres(paper.length)),
+                                 QPageSize::Millimeter),
+                       QPageLayout::Portrait,
+                       QMarginsF(millimetres(paper.left), millimetres(paper.top),
+                                 millimetres(paper.right), millimetres(paper.bottom)),
+                       QPageLayout::Millimeter);
+}
 
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(*m_printerName);
-    if (!printer.isValid() || printer.printerName() != *m_printerName ||
-        printer.outputFormat() != QPrinter::NativeFormat) {
-        throw Error(kPrinterNotValid);
-    }
-    printer.setDocName(QString());
+namespace {
+
+// Draws the lines, laid out on the page, into a PDF document; returns the pages.
+std::vector<PrintedPage> drawDocument(const std::vector<std::string>& lines,
+                                      const QPageLayout& page, QByteArray& document) {
+    QBuffer buffer(&document);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(kPrintResolution);
+    writer.setTitle(QString());
+    if (!writer.setPageLayout(page)) throw Error(kPrinterNotValid);
     QPainter painter;
-    if (!painter.begin(&printer)) throw Error(kPrinterNotValid);
+    if (!painter.begin(&writer)) throw Error(kPrinterNotValid);
 
     QFont font = painter.font();
     font.setPointSize(kPrintPointSize);
@@ -91,16 +98,37 @@ std::vector<PrintedPage> TextPrinter::print(const std::vector<std::string>& line
             QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     };
     const std::vector<PrintedPage> pages =
-        layoutPages(lines, textWidth, {printer.width(), printer.height(), metrics.height()});
+        layoutPages(lines, textWidth, {writer.width(), writer.height(), metrics.height()});
 
-    for (std::size_t page = 0; page < pages.size(); ++page) {
-        if (page > 0) printer.newPage();
-        for (const PrintedLine& line : pages[page]) {
+    for (std::size_t index = 0; index < pages.size(); ++index) {
+        if (index > 0) writer.newPage();
+        for (const PrintedLine& line : pages[index]) {
             painter.drawText(0, line.y + metrics.ascent(), QString::fromStdString(line.text));
         }
     }
-    painter.end();
+    if (!painter.end()) throw Error(kPrinterNotValid);
     return pages;
+}
+
+}  // namespace
+
+std::vector<PrintedPage> TextPrinter::print(const std::vector<std::string>& lines) {
+    PrintingSystem printing;
+    if (!m_printer) {
+        m_printer = printing.defaultPrinter();
+        if (!m_printer) throw Error(kNoDefaultPrinter);
+    }
+    const Paper paper = printing.paperOf(*m_printer);
+    QByteArray document;
+    std::vector<PrintedPage> pages = drawDocument(lines, pageLayoutOf(paper), document);
+    printing.print(*m_printer, std::string_view(document.constData(),
+                                                static_cast<std::size_t>(document.size())));
+    return pages;
+}
+
+std::optional<std::string> TextPrinter::printerName() const {
+    if (!m_printer) return std::nullopt;
+    return m_printer->name;
 }
 
 }  // namespace zellupo

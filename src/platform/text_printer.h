@@ -1,21 +1,25 @@
 // The printer as a text device: lines of text go to the default printer one below the other,
-// at 14 points in the printer's default face, in one print job. The layout of the lines on
-// the pages is a pure function (layoutPages) so that it can be checked without a printer;
-// TextPrinter measures with the printer's font, lays the lines out and draws them.
+// at 14 points in the default face, in one print job. The layout of the lines on the pages
+// is a pure function (layoutPages) so that it can be checked without a printer;
+// TextPrinter asks the printing system for the printer and its paper, measures with the
+// font, lays the lines out, draws them into a PDF document on that paper and hands the
+// document to the printer (printing_system.h), which bounds every wait.
 #pragma once
 
-#include <QString>
+#include <QPageLayout>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/printing_system.h"
+
 namespace zellupo {
 
-inline constexpr const char* kNoDefaultPrinter = "There is no default printer currently selected";
-inline constexpr const char* kPrinterNotValid = "Printer selected is not valid";
 inline constexpr int kPrintPointSize = 14;
+// Dots per inch of the drawn pages, those of a high-resolution printer.
+inline constexpr int kPrintResolution = 1200;
 
 // Width of a text in device pixels in the printing font.
 using TextWidth = std::function<int(std::string_view text)>;
@@ -49,19 +53,24 @@ using PrintedPage = std::vector<PrintedLine>;
                                                    const TextWidth& textWidth,
                                                    const PrintMetrics& metrics);
 
+// The page of a sheet of paper: its size, upright, with the printer's margins; what lies
+// inside the margins is the printable area that lines are laid out on.
+[[nodiscard]] QPageLayout pageLayoutOf(const Paper& paper);
+
 class TextPrinter {
 public:
     // Prints the lines as one job with an empty document name. The default printer is looked
     // up at the first print that finds one and kept for later prints. Raises
-    // kNoDefaultPrinter when there is none yet and kPrinterNotValid when the printer cannot
-    // be opened; nothing is printed then. Returns the pages as laid out and drawn.
+    // kNoDefaultPrinter when there is none yet, kPrinterNotValid when the printer is gone,
+    // and the printing system's errors when it refuses the job or does not answer in time
+    // (printing_system.h); nothing is printed then. Returns the pages as laid out and drawn.
     std::vector<PrintedPage> print(const std::vector<std::string>& lines);
 
     // The printer that later prints go to, once one was found.
-    [[nodiscard]] const std::optional<QString>& printerName() const { return m_printerName; }
+    [[nodiscard]] std::optional<std::string> printerName() const;
 
 private:
-    std::optional<QString> m_printerName;
+    std::optional<PrinterQueue> m_printer;
 };
 
 }  // namespace zellupo

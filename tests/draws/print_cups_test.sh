@@ -6,7 +6,11 @@
 #      is no default printer currently selected." and nothing is printed;
 #   2. with a cups-pdf queue as the default, a log with an over-long line and two pages'
 #      worth of draws prints as one job whose PDF reads, page by page, as laid out;
-#   3. once the printer of the first print is gone, Print shows "Printer selected is not
+#   3. with the queue set to reject jobs, Print names the refusal in its error box and
+#      nothing is printed;
+#   4. with the scheduler stopped (SIGSTOP), Print gives up after its bound of 5 seconds with
+#      its own message ("timeout" only guards against a hang: the time is not measured);
+#   5. once the printer of the first print is gone, Print shows "Printer selected is not
 #      valid." and prints nothing.
 # The scheduler is stopped and every file it needed is removed, whatever happens.
 #
@@ -47,6 +51,7 @@ cupsd_pid=
 cleanup() {
     local status=$?
     if [[ -n $cupsd_pid ]] && kill -0 "$cupsd_pid" 2> /dev/null; then
+        kill -CONT "$cupsd_pid" 2> /dev/null || true
         kill -TERM "$cupsd_pid" 2> /dev/null || true
         for _ in $(seq 100); do
             kill -0 "$cupsd_pid" 2> /dev/null || break
@@ -125,11 +130,12 @@ wait_until 150 scheduler_up || fail "the scheduler did not start"
 no_jobs() { [[ -z $(lpstat -o 2> /dev/null) ]]; }
 pdfs() { find "$work/out" -name '*.pdf' | sort; }
 
-# Runs the tool and keeps its output and exit status.
+# Runs the tool and keeps its output and exit status; a tool that hangs fails the test.
 run_tool() {
     tool_status=0
-    tool_output=$("$tool" "$@") || tool_status=$?
+    tool_output=$(timeout 60 "$tool" "$@") || tool_status=$?
     printf 'draws_print_tool %s -> %s: %s\n' "$*" "$tool_status" "$tool_output"
+    [[ $tool_status -ne 124 ]] || fail "draws_print_tool $* hung"
 }
 
 echo "== no printer"
@@ -198,6 +204,25 @@ done
 [[ ${lines[0]} == "Zellupo Ver 2.21 By Orrelby" ]] || fail "the first printed line is wrong"
 [[ ${lines[2]} == "Total Draw Results : "*" draws" ]] || fail "the totals line is wrong"
 [[ ${lines[-1]} == "6/49 : ["*"]" ]] || fail "the last printed line is not a draw"
+
+echo "== the queue rejects jobs"
+cupsreject "$queue"
+run_tool --print
+[[ $tool_status -eq 3 ]] || fail "a refused job did not end in an error box"
+[[ $tool_output == "The printer $queue is not accepting print jobs." ]] ||
+    fail "wrong message for a refused job"
+no_jobs || fail "a refused job is waiting in the queue"
+[[ $(pdfs | wc -l) -eq 1 ]] || fail "a refused job was printed"
+cupsaccept "$queue"
+
+echo "== the scheduler does not answer"
+kill -STOP "$cupsd_pid"
+run_tool --print
+kill -CONT "$cupsd_pid"
+[[ $tool_status -eq 3 ]] || fail "printing with a silent scheduler did not end in an error box"
+[[ $tool_output == "The printing system did not answer within 5 seconds." ]] ||
+    fail "wrong message for a silent scheduler"
+wait_until 150 scheduler_up || fail "the scheduler did not come back"
 
 echo "== the printer is gone"
 run_tool --lose-printer "$queue"

@@ -7,18 +7,20 @@
 //                                    DIR/page-N.txt (the lines each page should read); prints.
 //   draws_print_tool --lose-printer QUEUE
 //                                    prints once, removes QUEUE from the spooler, prints again.
+//   draws_print_tool --print         prints the log of a fresh window once.
 //
 // The texts of the error boxes go to standard output, one a line; the exit status is 3 when
 // there was one, 0 otherwise, 2 on bad arguments.
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
 #include <QFont>
 #include <QFontMetrics>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QPdfWriter>
 #include <QProcess>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "draws/draws_data_window.h"
@@ -44,20 +46,32 @@ std::string resultLine(int draw) {
     return line + "]";
 }
 
-// The pages the default printer should get for these lines: the same measure, page size
-// and font that printing uses, laid out independently of the window.
-std::vector<PrintedPage> expectedPages(const std::vector<std::string>& lines) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(QPrinterInfo::defaultPrinter().printerName());
+// The default printer's page as the printing system describes its paper, or nothing
+// without a default printer.
+std::optional<QPageLayout> defaultPage() {
+    zellupo::PrintingSystem printing;
+    const std::optional<zellupo::PrinterQueue> printer = printing.defaultPrinter();
+    if (!printer) return std::nullopt;
+    return zellupo::pageLayoutOf(printing.paperOf(*printer));
+}
+
+// The pages a printer with this page should get for these lines: the same resolution,
+// paper and font that printing uses, laid out independently of the window.
+std::vector<PrintedPage> expectedPages(const std::vector<std::string>& lines,
+                                       const QPageLayout& page) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(zellupo::kPrintResolution);
+    writer.setPageLayout(page);
     QFont font;
     font.setPointSize(zellupo::kPrintPointSize);
-    const QFontMetrics metrics(font, &printer);
+    const QFontMetrics metrics(font, &writer);
     const auto width = [&metrics](std::string_view text) {
         return metrics.horizontalAdvance(
             QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     };
-    return zellupo::layoutPages(lines, width,
-                                {printer.width(), printer.height(), metrics.height()});
+    return zellupo::layoutPages(lines, width, {writer.width(), writer.height(), metrics.height()});
 }
 
 bool writeFile(const QString& name, const std::string& text) {
@@ -68,21 +82,21 @@ bool writeFile(const QString& name, const std::string& text) {
 }
 
 // A log that needs two pages, the second partly filled: draws are added until it does.
-DrawLog twoPageLog() {
+DrawLog twoPageLog(const QPageLayout& page) {
     DrawLog log;
     log.appendLine(kLongLine);
     for (int draw = 1; draw < 1000; ++draw) {
         log.appendLine(resultLine(draw));
         log.refreshTotals(draw + 1, "12/31/97", "11:58:07 PM");
-        const std::vector<PrintedPage> pages = expectedPages(log.lines());
+        const std::vector<PrintedPage> pages = expectedPages(log.lines(), page);
         if (pages.size() > 2 || (pages.size() == 2 && pages[1].size() >= 3)) break;
     }
     return log;
 }
 
-bool writeExpectations(const QString& folder, const DrawLog& log) {
+bool writeExpectations(const QString& folder, const DrawLog& log, const QPageLayout& page) {
     if (!writeFile(folder + QStringLiteral("/long.txt"), kLongLine + "\n")) return false;
-    const std::vector<PrintedPage> pages = expectedPages(log.lines());
+    const std::vector<PrintedPage> pages = expectedPages(log.lines(), page);
     for (std::size_t page = 0; page < pages.size(); ++page) {
         std::string text;
         for (const auto& line : pages[page]) text += line.text + "\n";
@@ -97,9 +111,13 @@ int main(int argc, char* argv[]) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
-    if (arguments.size() != 3 || (arguments[1] != QLatin1String("--expect") &&
-                                  arguments[1] != QLatin1String("--lose-printer"))) {
-        std::fprintf(stderr, "usage: draws_print_tool --expect DIR | --lose-printer QUEUE\n");
+    const QString mode = arguments.value(1);
+    const bool expect = mode == QLatin1String("--expect");
+    const bool losePrinter = mode == QLatin1String("--lose-printer");
+    if (arguments.size() != ((expect || losePrinter) ? 3 : 2) ||
+        !(expect || losePrinter || mode == QLatin1String("--print"))) {
+        std::fprintf(stderr,
+                     "usage: draws_print_tool --expect DIR | --lose-printer QUEUE | --print\n");
         return 2;
     }
 
@@ -111,9 +129,10 @@ int main(int argc, char* argv[]) {
 
     zellupo::DrawSession session;
     zellupo::DrawsDataWindow form(session);
-    const bool expect = arguments[1] == QLatin1String("--expect");
     if (expect) {
-        const DrawLog log = twoPageLog();
+        const std::optional<QPageLayout> page = defaultPage();
+        const DrawLog log =
+            twoPageLog(page.value_or(zellupo::pageLayoutOf(zellupo::kFallbackPaper)));
         for (int index = 5; index < log.count(); ++index) form.appendLine(log.line(index));
         session.drawNumber = log.count() - 5;
         form.refreshTotals(session.drawNumber, "12/31/97", "11:58:07 PM");
@@ -121,7 +140,7 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "the window's log differs from the planned log\n");
             return 1;
         }
-        if (!QPrinterInfo::defaultPrinter().isNull() && !writeExpectations(arguments[2], log)) {
+        if (page && !writeExpectations(arguments[2], log, *page)) {
             std::fprintf(stderr, "cannot write into %s\n", qPrintable(arguments[2]));
             return 1;
         }
@@ -129,7 +148,7 @@ int main(int argc, char* argv[]) {
 
     form.show();
     form.printButton->click();
-    if (!expect) {
+    if (losePrinter) {
         const int removed =
             QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-x"), arguments[2]});
         if (removed != 0) {

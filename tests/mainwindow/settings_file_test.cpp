@@ -3,17 +3,21 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <climits>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
 #include "engine/error.h"
+#include "platform/replace_file.h"
 
 namespace zellupo {
 namespace {
@@ -174,32 +178,143 @@ TEST_F(SettingsFile, SavingAHandEditedFileChangesOnlyItsValues) {
               "[Window]\r\nLeft=10\r\n");
 }
 
-TEST_F(SettingsFile, TheFirstFailingWriteEndsTheSave) {
-    const QByteArray old = "[Options]\r\nPick=6\r\nRandom=50\r\nSelection=5\r\n; note\r\n";
-    put(old);
-    // Under a file size limit of the file's own size, "Pick=10" no longer fits but
-    // "Random=5" would: a save that went on after the failure would change the file.
+// A save run to step `killAt` of writing the file (counted from 1) and killed there, as a
+// crash or "kill -9" would end it. Runs in a child process.
+void saveKilledAtStep(const QString& path, const DrawSession& session, int killAt) {
+    int step = 0;
+    setReplaceStepHook([&step, killAt](ReplaceStep) {
+        if (++step == killAt) ::raise(SIGKILL);
+        return true;
+    });
+    saveSettings(path, session, 6);
+    std::_Exit(0);
+}
+
+constexpr const char* kOldSettings =
+    "; my numbers\r\n[Options]\r\nPick=6\r\nRandom=50\r\nSelection=5\r\n";
+
+// How many steps of writing files one save takes, from the old settings.
+int stepsOfOneSave(const QString& path, const DrawSession& session) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(kOldSettings) < 0) return 0;
+    file.close();
+    int steps = 0;
+    setReplaceStepHook([&steps](ReplaceStep) { return ++steps > 0; });
+    saveSettings(path, session, 6);
+    setReplaceStepHook({});
+    return steps;
+}
+
+TEST_F(SettingsFile, ASaveKilledAtAnyStepLeavesTheOldOrTheNewSettingsWhole) {
+    const std::string saved = "; my numbers\r\n[Options]\r\nPick=7\r\nRandom=43\r\nSelection=6\r\n";
     DrawSession session;
-    session.pickCount = 10;
-    session.randomBound = 5;
+    session.pickCount = 7;
+    session.randomBound = 43;
+    const int steps = stepsOfOneSave(m_path, session);
+    ASSERT_EQ(content(), saved);
 
-    rlimit saved{};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit limit = saved;
-    limit.rlim_cur = static_cast<rlim_t>(old.size());
-    auto* previous = ::signal(SIGXFSZ, SIG_IGN);
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    std::string error;
-    try {
-        saveSettings(m_path, session, 5);
-    } catch (const Error& e) {
-        error = e.what();
+    for (int killAt = 1; killAt <= steps; ++killAt) {
+        SCOPED_TRACE(killAt);
+        put(kOldSettings);
+        EXPECT_EXIT(saveKilledAtStep(m_path, session, killAt), ::testing::KilledBySignal(SIGKILL),
+                    "");
+        const std::string left = content();
+        EXPECT_TRUE(left == kOldSettings || left == saved) << left;
+
+        // The next run's save completes it and leaves no temporary file behind.
+        saveSettings(m_path, session, 6);
+        EXPECT_EQ(content(), saved);
+        EXPECT_EQ(
+            QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"Zellupo.ini"});
     }
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::signal(SIGXFSZ, previous);
+}
 
-    EXPECT_EQ(error, "Unable to write to " + m_path.toStdString());
-    EXPECT_EQ(content(), old.toStdString());
+TEST_F(SettingsFile, TwoProgramsSavingAtOnceLeaveOneSaveWholeNeverAMix) {
+    DrawSession first;
+    first.pickCount = 7;
+    first.randomBound = 43;
+    DrawSession second;
+    second.pickCount = 2;
+    second.randomBound = 99;
+    const std::string firstSaved =
+        "; my numbers\r\n[Options]\r\nPick=7\r\nRandom=43\r\nSelection=6\r\n";
+    const std::string secondSaved =
+        "; my numbers\r\n[Options]\r\nPick=2\r\nRandom=99\r\nSelection=1\r\n";
+    const int steps = stepsOfOneSave(m_path, first);
+
+    // The first program's save is held at one step while the second saves from start to
+    // end; then the first goes on.
+    for (int holdAt = 1; holdAt <= steps; ++holdAt) {
+        SCOPED_TRACE(holdAt);
+        put(kOldSettings);
+        int held[2];
+        int goOn[2];
+        ASSERT_EQ(::pipe(held), 0);
+        ASSERT_EQ(::pipe(goOn), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int step = 0;
+            setReplaceStepHook([&](ReplaceStep) {
+                char signal = 0;
+                if (++step == holdAt && ::write(held[1], &signal, 1) == 1) {
+                    [[maybe_unused]] const ssize_t ignored = ::read(goOn[0], &signal, 1);
+                }
+                return true;
+            });
+            saveSettings(m_path, first, 6);
+            std::_Exit(0);
+        }
+        ::close(held[1]);
+        ::close(goOn[0]);
+        char signal = 0;
+        const bool wasHeld = ::read(held[0], &signal, 1) == 1;
+        saveSettings(m_path, second, 1);
+        EXPECT_EQ(::write(goOn[1], &signal, 1), 1);
+        ::close(held[0]);
+        ::close(goOn[1]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(wasHeld);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+        const std::string left = content();
+        EXPECT_TRUE(left == firstSaved || left == secondSaved) << left;
+        EXPECT_EQ(
+            QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"Zellupo.ini"});
+    }
+}
+
+// The bytes of a text saved as "Unicode" by a Windows editor: UTF-16 with its byte-order mark.
+QByteArray unicodeFile(const QString& text, bool bigEndian) {
+    QStringEncoder encoder(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE,
+                           QStringConverter::Flag::WriteBom);
+    return encoder.encode(text);
+}
+
+TEST_F(SettingsFile, AUnicodeFileLoadsLikeItsEightBitTwinAndStaysUnicode) {
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "UTF-16BE" : "UTF-16LE");
+        put(unicodeFile(QStringLiteral("; M\u00FCller's numbers\r\n[Options]\r\nPick=4\r\n"
+                                       "Random=43\r\nSelection=3\r\n"),
+                        bigEndian));
+        DrawSession session;
+        m_assignments.clear();
+        loadSettings(m_path, session, recordingGroup(session));
+        EXPECT_EQ(session.pickCount, 4);
+        EXPECT_EQ(session.randomBound, 43);
+        EXPECT_EQ(m_assignments, (std::vector<Assignment>{{3, 4, 43}}));
+
+        session.pickCount = 7;
+        session.randomBound = 11;
+        saveSettings(m_path, session, 6);
+        EXPECT_EQ(QByteArray::fromStdString(content()),
+                  unicodeFile(QStringLiteral("; M\u00FCller's numbers\r\n[Options]\r\nPick=7\r\n"
+                                             "Random=11\r\nSelection=6\r\n"),
+                              bigEndian));
+    }
 }
 
 }  // namespace

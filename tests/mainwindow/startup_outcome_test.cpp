@@ -89,7 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
         Outcome{"[Options]\r\nPick=0x7\r\nRandom=$32\r\nSelection=+4\r\n", 4, 5, 49, 50, 5,
                 "5 Numbers Drawn From 1 - 49 inclusive"},
         Outcome{"[options]\n  PICK = 2 \n; Random=20\nrandom=\"31\"\nSelection=1\n", 1, 2, 30, 31,
-                2, "2 Numbers Drawn From 1 - 30 inclusive"}));
+                2, "2 Numbers Drawn From 1 - 30 inclusive"},
+        // A line without "=" is the key, without a value: Pick keeps its start-up 0.
+        Outcome{"[Options]\r\nPick\r\nRandom=60\r\nSelection=5\r\n", 5, 0, 59, 60, 6,
+                "0 Numbers Drawn From 1 - 59 inclusive"},
+        Outcome{"[Options]\nPick\nPick=3\nRandom=60\nSelection=5\n", 5, 0, 59, 60, 6,
+                "0 Numbers Drawn From 1 - 59 inclusive"}));
 
 class SettingsAtExit : public ::testing::Test {
 protected:
@@ -133,6 +138,16 @@ TEST_F(SettingsAtExit, HandEditedValuesGoBackAsTheyStandAndOtherLinesSurvive) {
     EXPECT_EQ(fileBytes(),
               "; my numbers\r\n[Options]\r\nPick=7\r\nSelection=5\r\nNote=keep me\r\n"
               "Random=11\r\n[Other]\r\nA=1\r\n");
+}
+
+TEST_F(SettingsAtExit, AKeyWithoutAValueGetsItsValueInPlace) {
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Options]\r\nPick\r\nRandom=60\r\nSelection=5\r\n");
+    }
+    { WindowSet windows(session, {path, LocaleSettings{}}); }
+    EXPECT_EQ(fileBytes(), "[Options]\r\nPick=0\r\nRandom=60\r\nSelection=5\r\n");
 }
 
 TEST_F(SettingsAtExit, AnUnwritableFileShowsTheErrorAndTheProgramStillEnds) {

@@ -1,7 +1,9 @@
 // The profile functions on real files: reading anew each time, writing by replacement,
 // and what a failed or killed write leaves behind.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 
 #include "engine/error.h"
 #include "platform/profile.h"
+#include "platform/replace_file.h"
 #include "support/error_of.h"
 
 namespace zellupo {
@@ -178,8 +181,82 @@ TEST_F(ProfileFile, KillingTheProgramDuringAWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(fs::file_size(m_folder / entries[0]), 1024u);
     EXPECT_EQ(entries[1], "Zellupo.ini");
 
+    // The next write removes what the killed one left.
     Profile(m_path).writeInteger("Options", "Pick", 7);
     EXPECT_EQ(Profile(m_path).readInteger("Options", "Pick", 0), 7);
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"Zellupo.ini"});
+}
+
+// Makes one step of every replacement fail while it lives.
+class FailingStep {
+public:
+    explicit FailingStep(ReplaceStep failing) {
+        setReplaceStepHook([failing](ReplaceStep step) { return step != failing; });
+    }
+    FailingStep(const FailingStep&) = delete;
+    FailingStep& operator=(const FailingStep&) = delete;
+    ~FailingStep() { setReplaceStepHook({}); }
+};
+
+TEST_F(ProfileFile, AFailureAtAnyStepOfAWriteLeavesTheOldFileAndNoTemporaryFile) {
+    const std::string old = "; mine\r\n[Options]\r\nPick=4\r\n";
+    const std::string updated = "; mine\r\n[Options]\r\nPick=7\r\n";
+    const ReplaceStep steps[] = {ReplaceStep::CreateTemporary, ReplaceStep::Write,
+                                 ReplaceStep::Sync, ReplaceStep::Rename, ReplaceStep::SyncFolder};
+    for (const ReplaceStep failing : steps) {
+        SCOPED_TRACE(static_cast<int>(failing));
+        put(m_path, old);
+        std::string error;
+        {
+            const FailingStep failure(failing);
+            error = errorOf([&] { Profile(m_path).writeInteger("Options", "Pick", 7); });
+        }
+        // Once the new file is in place, flushing the folder is only for durability.
+        const bool replaced = failing == ReplaceStep::SyncFolder;
+        EXPECT_EQ(error, replaced ? "" : "Unable to write to " + m_path);
+        EXPECT_EQ(contentOf(m_path), replaced ? updated : old);
+        EXPECT_EQ(folderEntries(), std::vector<std::string>{"Zellupo.ini"});
+    }
+}
+
+TEST_F(ProfileFile, AWriteRemovesTheTemporaryFilesOfKilledSavesAndNothingElse) {
+    const std::vector<std::string> stale = {".Zellupo.ini.tmp999999-0", ".Zellupo.ini.tmp1-12"};
+    const std::vector<std::string> others = {
+        ".Zellupo.ini.tmp12-x", ".Zellupo.ini.tmp-3", ".Zellupo.ini.tmp12-", "Zellupo.ini.tmp1-2",
+        ".Zellupo.ini.tmp1-2~", ".Other.ini.tmp1-2",  ".zellupo.ini.tmp1-2", "notes.txt",
+    };
+    const std::string live = ".Zellupo.ini.tmp4-4";  // held by a save that is still writing
+    const std::string link = ".Zellupo.ini.tmp5-5";
+    const std::string folder = ".Zellupo.ini.tmp6-6";
+    const auto makeFiles = [&] {
+        for (const std::string& name : stale) put((m_folder / name).string(), "partial");
+        for (const std::string& name : others) put((m_folder / name).string(), "keep");
+    };
+    makeFiles();
+    put((m_folder / live).string(), "partial");
+    const int liveFd = ::open((m_folder / live).c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(liveFd, 0);
+    ASSERT_EQ(::flock(liveFd, LOCK_EX), 0);
+    fs::create_symlink(m_folder / "notes.txt", m_folder / link);
+    fs::create_directory(m_folder / folder);
+
+    std::vector<std::string> kept = others;
+    kept.insert(kept.end(), {live, link, folder, "Zellupo.ini"});
+    std::sort(kept.begin(), kept.end());
+
+    Profile(m_path).writeInteger("Options", "Pick", 7);
+    EXPECT_EQ(folderEntries(), kept);
+    // A write that finds the value already there rewrites nothing, and still cleans up.
+    makeFiles();
+    Profile(m_path).writeInteger("Options", "Pick", 7);
+    EXPECT_EQ(folderEntries(), kept);
+    EXPECT_EQ(contentOf((m_folder / "notes.txt").string()), "keep");
+    EXPECT_EQ(contentOf(m_path), "[Options]\r\nPick=7\r\n");
+
+    // Once its save is gone, the live one's file is stale too.
+    ::close(liveFd);
+    Profile(m_path).writeInteger("Options", "Pick", 8);
+    EXPECT_FALSE(fs::exists(m_folder / live));
 }
 
 }  // namespace

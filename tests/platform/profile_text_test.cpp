@@ -10,6 +10,24 @@
 namespace zellupo {
 namespace {
 
+// The bytes of a text saved as UTF-16 with its byte-order mark, little or big endian.
+std::string utf16(std::u16string_view text, bool bigEndian, bool mark = true) {
+    std::string bytes;
+    for (const char16_t unit : (mark ? u"\uFEFF" : u"") + std::u16string(text)) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+std::string le(std::u16string_view text) {
+    return utf16(text, false);
+}
+std::string be(std::u16string_view text) {
+    return utf16(text, true);
+}
+
 struct IntegerCase {
     std::string text;
     std::optional<std::int32_t> expected;
@@ -99,6 +117,8 @@ TEST(ProfileText, ReadsAsWindowsReadsIni) {
         {"equals in value", "[Options]\nPick=a=b", "Options", "Pick", "a=b"},
         {"inner blank in key", "[Options]\nPi ck=1", "Options", "Pi ck", "1"},
         {"line without =", "[Options]\nPick\n", "Options", "Pick", std::nullopt},
+        {"line without = hides", "[Options]\n Pick \nPick=3\n", "Options", "Pick", std::nullopt},
+        {"line without = is another key", "[Options]\nPic\nPick=3\n", "Options", "Pick", "3"},
         {"header without ]", "[Options]\nPick=1\n[Other\nRandom=2\n", "Options", "Random", "2"},
         {"text after ]", "[Options] old\nPick=1", "Options", "Pick", "1"},
         {"last ] closes", "[Opt]ions]\nPick=1", "Opt]ions", "Pick", "1"},
@@ -106,6 +126,12 @@ TEST(ProfileText, ReadsAsWindowsReadsIni) {
         {"key before sections", "Pick=1\n[Options]\n", "Options", "Pick", std::nullopt},
         {"byte-order mark", "\xEF\xBB\xBF[Options]\nPick=1", "Options", "Pick", "1"},
         {"mark only at start", "\xEF\xBB\xBF\xEF\xBB\xBF[Options]\nPick=1", "Options", "Pick",
+         std::nullopt},
+        {"UTF-16LE", le(u"[Options]\r\nPick=6\r\n"), "Options", "Pick", "6"},
+        {"UTF-16BE", be(u"; x\n[options]\r PICK = \"7\" "), "Options", "Pick", "7"},
+        {"UTF-16 to UTF-8", le(u"[\u00C4]\nName=\u00E9\U0001F600"), "\xC3\x84", "Name",
+         "\xC3\xA9\xF0\x9F\x98\x80"},
+        {"UTF-16 without mark", utf16(u"[Options]\nPick=6\n", false, false), "Options", "Pick",
          std::nullopt},
         {"CR line ends", "[Options]\rPick=1\rRandom=2", "Options", "Random", "2"},
         {"mixed line ends", "[Options]\n\rPick=1\r\n\r\nRandom=2\r", "Options", "Random", "2"},
@@ -165,6 +191,16 @@ TEST(ProfileText, WriteChangesOneLineAndKeepsTheRest) {
          "Pick=1\r\n\r\n[Options]\r\nPick=6\r\n"},
         {"header without ]", "[Options\nPick=1\n", "Options", "Pick", "6",
          "[Options\r\nPick=1\r\n\r\n[Options]\r\nPick=6\r\n"},
+        {"line without = gets the value", "[Options]\r\nPick\r\nRandom=60\r\nSelection=5\r\n",
+         "Options", "Pick", "0", "[Options]\r\nPick=0\r\nRandom=60\r\nSelection=5\r\n"},
+        {"new key after a line without =", "[Options]\nPick=1\nnote\n[Other]\n", "Options",
+         "Random", "50", "[Options]\r\nPick=1\r\nnote\r\nRandom=50\r\n[Other]\r\n"},
+        {"UTF-16LE kept", le(u"; \u00C4\n[Options]\rPick=1"), "Options", "Pick", "6",
+         le(u"; \u00C4\r\n[Options]\r\nPick=6\r\n")},
+        {"UTF-16BE kept", be(u"[Other]\r\nA=\U0001F600\r\n"), "Options", "Pick", "\xC3\xA9",
+         be(u"[Other]\r\nA=\U0001F600\r\n\r\n[Options]\r\nPick=\u00E9\r\n")},
+        {"UTF-16 not well formed", le(u"; \xDC00\xD800\n[Options]\n") + "\x41", "Options", "Pick",
+         "6", le(u"; \xDC00\xD800\r\n[Options]\r\nPick=6\r\n")},
     };
     for (const WriteCase& c : cases) {
         EXPECT_EQ(withProfileValue(c.before, c.section, c.key, c.value), c.after) << c.what;

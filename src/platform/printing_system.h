@@ -1,0 +1,85 @@
+// The printing system (the CUPS scheduler) as printing needs it: the default printer, the
+// paper a printer takes, and the hand-over of one print job as a PDF document. One
+// PrintingSystem is one connection to the scheduler for one print, and every wait on that
+// connection counts against one bound, kPrintingSystemPatience: a scheduler that does not
+// answer costs the window a few seconds and a message, never a freeze. Every refusal of the
+// job comes back as an Error that names its cause; nothing fails in silence.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zellupo {
+
+struct PrintingConnection;
+
+// How long one print may wait for the printing system, in all. A local scheduler answers
+// in milliseconds, and a busy one or a print server across a network still well within a
+// second for each of the three requests of a print, so five seconds leave room for those
+// several times over; yet a user who pressed Print is still looking at the window, not
+// wondering whether the program hangs, when the message comes. The time taken to draw the
+// pages does not count.
+inline constexpr std::chrono::milliseconds kPrintingSystemPatience{5000};
+
+inline constexpr const char* kNoDefaultPrinter = "There is no default printer currently selected";
+inline constexpr const char* kPrinterNotValid = "Printer selected is not valid";
+inline constexpr const char* kPrintingSystemNoAnswer =
+    "The printing system did not answer within 5 seconds";
+
+// A print queue of the scheduler: its name and the address that requests name it by.
+struct PrinterQueue {
+    std::string name;
+    std::string uri;
+};
+
+// A sheet of paper and the margins the printer cannot print on, in hundredths of a
+// millimetre.
+struct Paper {
+    int width = 0;
+    int length = 0;
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    friend bool operator==(const Paper&, const Paper&) = default;
+};
+
+// The paper taken when the printer names none: A4, printable to its edges.
+inline constexpr Paper kFallbackPaper{21000, 29700, 0, 0, 0, 0};
+
+class PrintingSystem {
+public:
+    // Connects to the scheduler. Raises kNoDefaultPrinter when there is none to connect to
+    // (without a printing system there is no printer) and kPrintingSystemNoAnswer when
+    // the connection is not made in time.
+    explicit PrintingSystem(std::chrono::milliseconds patience = kPrintingSystemPatience);
+    PrintingSystem(const PrintingSystem&) = delete;
+    PrintingSystem& operator=(const PrintingSystem&) = delete;
+    ~PrintingSystem();
+
+    // The user's default printer (the PRINTER or LPDEST variable, the user's or the system's
+    // lpoptions, else the scheduler's default), or nothing when there is none.
+    [[nodiscard]] std::optional<PrinterQueue> defaultPrinter();
+
+    // The printer's default paper. Raises kPrinterNotValid when the scheduler no longer
+    // knows the printer.
+    [[nodiscard]] Paper paperOf(const PrinterQueue& printer);
+
+    // Hands a PDF document to the printer as one job with an empty name. Raises an error
+    // that names the cause when the job is not taken: "The printer <name> is not
+    // accepting print jobs", kPrinterNotValid for a printer that is gone, else "The
+    // printing system refused the print job: <the scheduler's reason>".
+    void print(const PrinterQueue& printer, std::string_view pdf);
+
+    // Every call above raises kPrintingSystemNoAnswer once the waits of this print have
+    // used up the patience.
+
+private:
+    std::unique_ptr<PrintingConnection> m_connection;
+};
+
+}  // namespace zellupo

@@ -1,0 +1,18 @@
+// UTF-16 text as UTF-8 and back, for settings files saved as "Unicode" text. The way back
+// restores the very code units the way there read: a lone surrogate of UTF-16 that is not
+// well formed becomes the three bytes of its number in UTF-8 and returns as itself.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zellupo {
+
+// UTF-16 code units (little or big endian, without a byte-order mark) as UTF-8. A last odd
+// byte is no character and is dropped.
+[[nodiscard]] std::string utf8FromUtf16(std::string_view bytes, bool bigEndian);
+
+// UTF-8 text as UTF-16 code units; a byte that starts no well-formed sequence becomes U+FFFD.
+[[nodiscard]] std::string utf16FromUtf8(std::string_view text, bool bigEndian);
+
+}  // namespace zellupo
