@@ -5,7 +5,7 @@
 #   the package test's checkers (lintian, AppStream, desktop-file-utils, man) included.
 set -euo pipefail
 
-run_packages=(cmake g++ make qt6-base-dev libqt6printsupport6 libcups2-dev qt6-qpa-plugins fonts-dejavu-core)
+run_packages=(cmake g++ make qt6-base-dev libcups2-dev qt6-qpa-plugins fonts-dejavu-core)
 package_packages=(dpkg-dev file)
 test_packages=(libgtest-dev libbenchmark-dev python3 xvfb xauth xdotool openbox x11-utils imagemagick
                dbus cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils

@@ -4,12 +4,75 @@
 #include "platform/printing_system.h"
 
 #include <cups/cups.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 
 #include "engine/error.h"
 
 namespace zellupo {
+namespace {
+
+// The CUPS library is loaded when the program first prints, not when it starts: it brings
+// a dozen libraries of its own (TLS, Kerberos, service discovery) that a run which never
+// prints would load for nothing. Inside this file each name below is a pointer to the
+// library's function of that name, looked up once.
+// clang-format off
+#define ZELLUPO_CUPS_FUNCTIONS(X) \
+    X(cupsDoRequest) \
+    X(cupsEncryption) \
+    X(cupsFreeDests) \
+    X(cupsGetNamedDest) \
+    X(cupsGetOption) \
+    X(cupsGetResponse) \
+    X(cupsLastError) \
+    X(cupsLastErrorString) \
+    X(cupsSendRequest) \
+    X(cupsServer) \
+    X(cupsSetPasswordCB2) \
+    X(cupsUser) \
+    X(cupsWriteRequestData) \
+    X(httpAssembleURIf) \
+    X(httpClose) \
+    X(httpConnect2) \
+    X(httpSetTimeout) \
+    X(ippAddString) \
+    X(ippAddStrings) \
+    X(ippDelete) \
+    X(ippErrorString) \
+    X(ippFindAttribute) \
+    X(ippGetCollection) \
+    X(ippGetInteger) \
+    X(ippGetStatusCode) \
+    X(ippGetString) \
+    X(ippNewRequest) \
+    X(ippPort) \
+    X(pwgMediaForPWG)
+// clang-format on
+
+#define ZELLUPO_CUPS_POINTER(name) decltype(&::name) name = nullptr;
+ZELLUPO_CUPS_FUNCTIONS(ZELLUPO_CUPS_POINTER)
+#undef ZELLUPO_CUPS_POINTER
+
+constexpr const char* kCupsLibrary = "libcups.so.2";
+
+// Whether the library and every function above could be found.
+bool cupsLoaded() {
+    static const bool loaded = [] {
+        void* library = dlopen(kCupsLibrary, RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) return false;
+        bool found = true;
+#define ZELLUPO_CUPS_LOOKUP(name)                                   \
+    name = reinterpret_cast<decltype(name)>(dlsym(library, #name)); \
+    found = found && name != nullptr;
+        ZELLUPO_CUPS_FUNCTIONS(ZELLUPO_CUPS_LOOKUP)
+#undef ZELLUPO_CUPS_LOOKUP
+        return found;
+    }();
+    return loaded;
+}
+
+}  // namespace
 
 using Clock = std::chrono::steady_clock;
 
@@ -144,6 +207,8 @@ std::string reasonIn(const Ipp& response) {
 
 PrintingSystem::PrintingSystem(std::chrono::milliseconds patience)
     : m_connection(std::make_unique<PrintingConnection>()) {
+    // Without the library there is no printing system, so no printer either.
+    if (!cupsLoaded()) throw Error(kNoDefaultPrinter);
     m_connection->patienceLeft = patience;
     cupsSetPasswordCB2(noPassword, nullptr);
     const Exchange exchange(*m_connection);
