@@ -49,10 +49,10 @@ void loadSettings(const QString& path, DrawSession& session, const SelectionGrou
     session.pickCount = settings.readInteger(kSection, kPick, session.pickCount);
     const std::int32_t random = settings.readInteger(kSection, kRandom, session.randomBound);
     if (random != INT32_MIN) session.randomBound = random;
-    group.setCurrentIndex(settings.readInteger(kSection, kSelection, group.itemIndex()));
+    group.setCurrentIndex(settings.readInteger(kSection, kSelection, group.currentIndex()));
 }
 
-void saveSettings(const QString& path, const DrawSession& session, std::int32_t itemIndex) {
+void saveSettings(const QString& path, const DrawSession& session, std::int32_t selection) {
     // The user's configuration folder may not exist yet (an installed program's first run).
     QDir().mkpath(QFileInfo(path).absolutePath());
     // One replacement of the file for all three keys: a save that is cut short, or two
@@ -60,7 +60,7 @@ void saveSettings(const QString& path, const DrawSession& session, std::int32_t 
     ProfileEdit save(profileAt(path));
     save.writeInteger(kSection, kPick, session.pickCount);
     save.writeInteger(kSection, kRandom, session.randomBound);
-    save.writeInteger(kSection, kSelection, itemIndex);
+    save.writeInteger(kSection, kSelection, selection);
     save.commit();
 }
 

@@ -24,7 +24,7 @@ namespace zellupo {
 // The selection group as the load sees it: its index, and the assignment that selects an
 // item (clamping, and running the group's click handler when the selection moves).
 struct SelectionGroup {
-    std::function<std::int32_t()> itemIndex;
+    std::function<std::int32_t()> currentIndex;
     std::function<void(std::int32_t)> setCurrentIndex;
 };
 
@@ -37,6 +37,6 @@ void loadSettings(const QString& path, DrawSession& session, const SelectionGrou
 // Writes "Pick", "Random" and "Selection" as they stand, in one replacement of the file
 // (ProfileEdit): a reader sees the old values or all three new ones. When the file cannot
 // be written, raises Error("Unable to write to <full path>") and the file stays as it was.
-void saveSettings(const QString& path, const DrawSession& session, std::int32_t itemIndex);
+void saveSettings(const QString& path, const DrawSession& session, std::int32_t selection);
 
 }  // namespace zellupo

@@ -23,11 +23,11 @@ RadioGroup::RadioGroup(QWidget* parent, const QString& caption, const QStringLis
 
 void RadioGroup::setCurrentIndex(int index) {
     index = std::clamp(index, -1, static_cast<int>(m_buttons.size()) - 1);
-    if (index == m_itemIndex) {
+    if (index == m_currentIndex) {
         showSelection();
         return;
     }
-    m_itemIndex = index;
+    m_currentIndex = index;
     showSelection();
     if (index >= 0 && onItemChosen) onItemChosen();
 }
@@ -35,10 +35,10 @@ void RadioGroup::setCurrentIndex(int index) {
 void RadioGroup::showSelection() {
     for (int i = 0; i < static_cast<int>(m_buttons.size()); ++i) {
         QRadioButton* button = m_buttons[i];
-        const bool selected = i == m_itemIndex;
+        const bool selected = i == m_currentIndex;
         // Tab enters the group at its selected item (the first when none is); the arrow
         // keys move between the items.
-        const bool tabStop = selected || (m_itemIndex < 0 && i == 0);
+        const bool tabStop = selected || (m_currentIndex < 0 && i == 0);
         button->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
         if (button->isChecked() == selected) continue;
         // Auto-exclusive buttons cannot be unchecked directly; "no item" needs that.

@@ -18,7 +18,7 @@ class RadioGroup : public QGroupBox {
 public:
     RadioGroup(QWidget* parent, const QString& caption, const QStringList& items, int columns);
 
-    [[nodiscard]] int currentIndex() const { return m_itemIndex; }
+    [[nodiscard]] int currentIndex() const { return m_currentIndex; }
     // Clamps to -1 .. count - 1; runs onItemChosen when the selection moves to an item.
     void setCurrentIndex(int index);
     [[nodiscard]] QRadioButton* button(int index) const { return m_buttons.at(index); }
@@ -34,7 +34,7 @@ private:
 
     std::vector<QRadioButton*> m_buttons;
     int m_columns;
-    int m_itemIndex = -1;
+    int m_currentIndex = -1;
 };
 
 }  // namespace zellupo

@@ -54,7 +54,7 @@ protected:
     // A group that only records the assignments the load makes.
     SelectionGroup recordingGroup(DrawSession& session) {
         return SelectionGroup{
-            [this] { return m_itemIndex; },
+            [this] { return m_selection; },
             [this, &session](std::int32_t index) {
                 m_assignments.push_back({index, session.pickCount, session.randomBound});
             },
@@ -63,7 +63,7 @@ protected:
 
     QTemporaryDir m_folder;
     QString m_path;
-    std::int32_t m_itemIndex = 5;
+    std::int32_t m_selection = 5;
     std::vector<Assignment> m_assignments;
 };
 
@@ -122,7 +122,7 @@ TEST_F(SettingsFile, AMissingKeyKeepsTheValueOfTheMoment) {
     DrawSession session;
     session.pickCount = 2;
     session.randomBound = 31;
-    m_itemIndex = 1;
+    m_selection = 1;
     loadSettings(m_path, session, recordingGroup(session));
     EXPECT_EQ(session.pickCount, 2);
     EXPECT_EQ(session.randomBound, 31);
@@ -148,7 +148,7 @@ TEST_F(SettingsFile, TheFirstSaveWritesTheSectionAndThreeKeys) {
 
 TEST_F(SettingsFile, ASavedFileLoadsBackToTheSameValues) {
     struct Values {
-        std::int32_t pickCount, randomBound, itemIndex;
+        std::int32_t pickCount, randomBound, selection;
     };
     for (const Values v : {Values{4, 43, 3}, Values{9, 100, -1}, Values{-7, INT_MAX, 6},
                            Values{INT_MIN, 11, INT_MAX}}) {
@@ -156,7 +156,7 @@ TEST_F(SettingsFile, ASavedFileLoadsBackToTheSameValues) {
         DrawSession saved;
         saved.pickCount = v.pickCount;
         saved.randomBound = v.randomBound;
-        saveSettings(m_path, saved, v.itemIndex);
+        saveSettings(m_path, saved, v.selection);
 
         DrawSession loaded;
         m_assignments.clear();
@@ -164,7 +164,7 @@ TEST_F(SettingsFile, ASavedFileLoadsBackToTheSameValues) {
         EXPECT_EQ(loaded.pickCount, v.pickCount);
         EXPECT_EQ(loaded.randomBound, v.randomBound);
         ASSERT_EQ(m_assignments.size(), 1u);
-        EXPECT_EQ(m_assignments[0].index, v.itemIndex);
+        EXPECT_EQ(m_assignments[0].index, v.selection);
     }
 }
 
