@@ -83,9 +83,9 @@ void FixedWindow::moveEvent(QMoveEvent* event) {
     if (m_centring.isActive()) centreFrame();
 }
 
-bool FixedWindow::event(QEvent* event) {
-    if (event->type() == QEvent::Hide) m_centring.stop();
-    return QDialog::event(event);
+void FixedWindow::hideEvent(QHideEvent* event) {
+    m_centring.stop();
+    QDialog::hideEvent(event);
 }
 
 void FixedWindow::centreFrame() {

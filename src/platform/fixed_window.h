@@ -65,7 +65,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
-    bool event(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void centreFrame();

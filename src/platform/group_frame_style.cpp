@@ -24,32 +24,24 @@ constexpr int kCaptionGap = 3;
 
 class GroupFrameStyle : public QProxyStyle {
 public:
-    GroupFrameStyle() : QProxyStyle(QStyleFactory::create(kFusion)) {}
+    GroupFrameStyle()
+        : QProxyStyle(QStyleFactory::create(kFusion)), m_frame(resourcePixmap(kFrameImage)) {}
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
-        if (element == PE_FrameGroupBox && !frame().isNull()) {
+        if (element == PE_FrameGroupBox && !m_frame.isNull()) {
             const int top = qMax(pixelMetric(PM_ExclusiveIndicatorHeight, option, widget),
                                  option->fontMetrics.height()) +
                             kCaptionGap;
             const QMargins border(kFrameBorder, kFrameBorder, kFrameBorder, kFrameBorder);
-            qDrawBorderPixmap(painter, option->rect.adjusted(0, top, 0, 0), border, frame());
+            qDrawBorderPixmap(painter, option->rect.adjusted(0, top, 0, 0), border, m_frame);
             return;
         }
         QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 
 private:
-    const QPixmap& frame() const {
-        if (!m_frameRead) {
-            m_frameRead = true;
-            m_frame = resourcePixmap(kFrameImage);
-        }
-        return m_frame;
-    }
-
-    mutable QPixmap m_frame;
-    mutable bool m_frameRead = false;
+    const QPixmap m_frame;
 };
 
 }  // namespace

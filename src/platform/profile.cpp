@@ -87,10 +87,7 @@ void ProfileEdit::commit() const {
     const bool exists = ::stat(target->c_str(), &status) == 0;
     if (exists) {
         if (!S_ISREG(status.st_mode)) throw failure;
-        // Renaming would get round a read-only file in a writable folder: the file itself
-        // must be open to writing, as it would be for a write in place.
-        FileDescriptor probe(::open(target->c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
-        if (!probe.valid()) throw failure;
+        if (!writableInPlace(*target)) throw failure;
         std::optional<std::string> old = readFile(*target);
         if (!old) throw failure;  // its other lines would be lost
         content = std::move(*old);

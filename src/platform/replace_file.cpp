@@ -120,6 +120,11 @@ bool writeAll(int fd, std::string_view data) {
     return true;
 }
 
+bool writableInPlace(const std::string& path) {
+    const FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+    return file.valid();
+}
+
 std::optional<std::string> linkTarget(const std::string& path) {
     std::string current = path;
     for (int hop = 0; hop <= kMaxLinkHops; ++hop) {

@@ -48,6 +48,11 @@ bool writeAll(int fd, std::string_view data);
 // form a loop or a chain longer than the system allows.
 [[nodiscard]] std::optional<std::string> linkTarget(const std::string& path);
 
+// Whether the existing file at `path` may itself be written. A replacement only needs a
+// writable folder, so it would get round a read-only file in a writable folder: callers ask
+// this first, as a write in place would.
+[[nodiscard]] bool writableInPlace(const std::string& path);
+
 // The steps of one replacement, in the order they are taken.
 enum class ReplaceStep {
     CreateTemporary,  // the temporary file is created beside the target

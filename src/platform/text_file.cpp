@@ -52,12 +52,7 @@ void saveTextFile(const QString& fileName, std::string_view text) {
     const bool exists = ::stat(target->c_str(), &status) == 0;
     if (exists && S_ISDIR(status.st_mode)) throw cannotCreate;
     if (exists && !S_ISREG(status.st_mode)) return writeDirectly(*target, text, cannotCreate);
-    if (exists) {
-        // A rename would get round a read-only file in a writable folder: the file itself
-        // must be open to writing, as it would be for a write in place.
-        FileDescriptor probe(::open(target->c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
-        if (!probe.valid()) throw cannotCreate;
-    }
+    if (exists && !writableInPlace(*target)) throw cannotCreate;
 
     switch (replaceFile(*target, text, exists ? &status : nullptr)) {
         case ReplaceResult::Replaced:

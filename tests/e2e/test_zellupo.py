@@ -166,10 +166,9 @@ class ZellupoTest(unittest.TestCase):
     def assertCentred(self, window, what):
         """The window manager frames a window after it is mapped, and the program centres
         the frame then: wait a moment for that before judging."""
-        offset = wait_for_quietly(
-            lambda: (lambda x, y: None if max(abs(x), abs(y)) > 2 else (x, y))(
-                *self.desktop.frame_offset(window)), 5.0)
-        if offset is None:
+        def centred():
+            return max(abs(n) for n in self.desktop.frame_offset(window)) <= 2
+        if not wait_for_quietly(centred, 5.0):
             x, y = self.desktop.frame_offset(window)
             self.fail(f"{what}: frame {x:+.1f}, {y:+.1f} px off the screen's centre")
 
