@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/profile.h"
+#include "files/profile.h"
 
 namespace zellupo::fuzz {
 namespace {

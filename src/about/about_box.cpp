@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "about/about_settings.h"
-#include "platform/guard.h"
+#include "controls/guard.h"
 
 namespace zellupo {
 namespace {

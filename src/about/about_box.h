@@ -12,7 +12,7 @@
 
 #include "about/link_label.h"
 #include "about/system_facts.h"
-#include "platform/fixed_window.h"
+#include "controls/fixed_window.h"
 
 namespace zellupo {
 

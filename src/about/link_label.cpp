@@ -2,8 +2,8 @@
 
 #include <QMouseEvent>
 
-#include "platform/guard.h"
-#include "platform/shell.h"
+#include "controls/guard.h"
+#include "system/shell.h"
 
 namespace zellupo {
 

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QStringList>
 
-#include "platform/fixed_window.h"
+#include "controls/fixed_window.h"
 
 namespace zellupo {
 

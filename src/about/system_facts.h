@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/registry.h"
-#include "platform/system_queries.h"
+#include "system/registry.h"
+#include "system/system_queries.h"
 
 namespace zellupo {
 

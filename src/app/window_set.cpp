@@ -2,12 +2,12 @@
 
 #include "about/about_box.h"
 #include "about/read_me_window.h"
+#include "controls/application.h"
+#include "controls/guard.h"
 #include "draws/draws_data_window.h"
 #include "favourites/favourites_window.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/settings_file.h"
-#include "platform/application.h"
-#include "platform/guard.h"
 
 namespace zellupo {
 

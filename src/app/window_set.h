@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/draw_session.h"
-#include "platform/locale_texts.h"
+#include "system/locale_texts.h"
 
 namespace zellupo {
 

@@ -6,9 +6,9 @@
 
 #include "app/command_line.h"
 #include "app/window_set.h"
+#include "controls/application.h"
+#include "controls/guard.h"
 #include "engine/draw_session.h"
-#include "platform/application.h"
-#include "platform/guard.h"
 
 namespace zellupo {
 namespace {

@@ -4,8 +4,8 @@
 #include <QStyle>
 #include <functional>
 
-#include "platform/guard.h"
-#include "platform/text_file.h"
+#include "controls/guard.h"
+#include "files/text_file.h"
 
 namespace zellupo {
 namespace {

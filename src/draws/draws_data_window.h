@@ -9,12 +9,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "controls/fixed_window.h"
+#include "controls/label.h"
+#include "controls/save_dialog.h"
 #include "draws/draw_log.h"
 #include "engine/draw_session.h"
-#include "platform/fixed_window.h"
-#include "platform/label.h"
-#include "platform/save_dialog.h"
-#include "platform/text_printer.h"
+#include "printing/text_printer.h"
 
 namespace zellupo {
 

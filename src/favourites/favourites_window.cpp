@@ -1,6 +1,6 @@
 #include "favourites/favourites_window.h"
 
-#include "platform/guard.h"
+#include "controls/guard.h"
 
 namespace zellupo {
 

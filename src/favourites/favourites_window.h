@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <array>
 
+#include "controls/fixed_window.h"
+#include "controls/label.h"
+#include "controls/spin_edit.h"
 #include "engine/draw_session.h"
-#include "platform/fixed_window.h"
-#include "platform/label.h"
-#include "platform/spin_edit.h"
 
 namespace zellupo {
 

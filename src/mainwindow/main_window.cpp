@@ -1,9 +1,9 @@
 #include "mainwindow/main_window.h"
 
+#include "controls/guard.h"
 #include "draws/draws_data_window.h"
 #include "engine/draw.h"
 #include "mainwindow/settings_file.h"
-#include "platform/guard.h"
 
 namespace zellupo {
 namespace {

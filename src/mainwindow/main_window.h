@@ -14,15 +14,15 @@
 #include <array>
 
 #include "about/system_facts.h"
+#include "controls/digit_display.h"
+#include "controls/fixed_window.h"
+#include "controls/gauge.h"
+#include "controls/label.h"
+#include "controls/radio_group.h"
+#include "controls/spin_edit.h"
+#include "controls/timer.h"
 #include "engine/draw_session.h"
-#include "platform/digit_display.h"
-#include "platform/fixed_window.h"
-#include "platform/gauge.h"
-#include "platform/label.h"
-#include "platform/locale_texts.h"
-#include "platform/radio_group.h"
-#include "platform/spin_edit.h"
-#include "platform/timer.h"
+#include "system/locale_texts.h"
 
 namespace zellupo {
 

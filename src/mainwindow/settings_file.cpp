@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <climits>
 
-#include "platform/profile.h"
+#include "files/profile.h"
 
 namespace zellupo {
 namespace {

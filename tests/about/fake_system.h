@@ -9,8 +9,8 @@
 #include <tuple>
 #include <utility>
 
-#include "platform/registry.h"
-#include "platform/system_queries.h"
+#include "system/registry.h"
+#include "system/system_queries.h"
 
 namespace zellupo::testing {
 

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <utility>
 
-#include "platform/shell.h"
+#include "system/shell.h"
 
 namespace zellupo::testing {
 

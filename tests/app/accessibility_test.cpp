@@ -12,11 +12,11 @@
 #include "about/about_box.h"
 #include "about/read_me_window.h"
 #include "app/window_set.h"
+#include "controls/digit_display.h"
+#include "controls/gauge.h"
 #include "draws/draws_data_window.h"
 #include "favourites/favourites_window.h"
 #include "mainwindow/main_window.h"
-#include "platform/digit_display.h"
-#include "platform/gauge.h"
 
 namespace zellupo {
 namespace {

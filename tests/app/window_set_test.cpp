@@ -14,10 +14,10 @@
 
 #include "about/about_box.h"
 #include "about/read_me_window.h"
+#include "controls/guard.h"
 #include "draws/draws_data_window.h"
 #include "favourites/favourites_window.h"
 #include "mainwindow/main_window.h"
-#include "platform/guard.h"
 #include "support/error_recorder.h"
 #include "support/modal_driver.h"
 

@@ -23,9 +23,9 @@
 #include <optional>
 #include <vector>
 
+#include "controls/guard.h"
 #include "draws/draws_data_window.h"
-#include "platform/guard.h"
-#include "platform/text_printer.h"
+#include "printing/text_printer.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <functional>
 
 #include "app/window_set.h"
+#include "controls/guard.h"
 #include "draws/draws_data_window.h"
 #include "mainwindow/main_window.h"
-#include "platform/guard.h"
 
 namespace zellupo {
 namespace {

@@ -9,9 +9,9 @@
 #include <QTimer>
 
 #include "about/fake_system.h"
+#include "controls/guard.h"
 #include "draws/draws_data_window.h"
 #include "engine/draw.h"
-#include "platform/guard.h"
 #include "support/error_recorder.h"
 
 namespace zellupo {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/error.h"
-#include "platform/replace_file.h"
+#include "files/replace_file.h"
 
 namespace zellupo {
 namespace {

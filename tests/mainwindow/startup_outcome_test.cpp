@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "app/window_set.h"
+#include "controls/guard.h"
 #include "draws/draws_data_window.h"
 #include "mainwindow/main_window.h"
-#include "platform/guard.h"
 #include "support/error_recorder.h"
 
 namespace zellupo {

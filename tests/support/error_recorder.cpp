@@ -1,6 +1,6 @@
 #include "support/error_recorder.h"
 
-#include "platform/guard.h"
+#include "controls/guard.h"
 
 namespace zellupo::testing {
 

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
-#include "platform/application.h"
+#include "controls/application.h"
 #include "support/private_home.h"
 
 int main(int argc, char* argv[]) {

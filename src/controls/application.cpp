@@ -1,0 +1,25 @@
+#include "controls/application.h"
+
+#include <QFont>
+#include <QIcon>
+#include <QPixmap>
+
+#include "controls/images.h"
+
+namespace zellupo {
+
+void initialiseApplicationObject(QApplication& application) {
+    QApplication::setApplicationName(QStringLiteral("Zellupo"));
+    // Links the windows to the installed desktop entry (its name follows the program's id).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Zellupo"));
+    // From a pixmap: an icon made from a file name would first look for icon engine
+    // plug-ins, which costs more at start-up than the whole icon.
+    QApplication::setWindowIcon(QIcon(resourcePixmap(QStringLiteral(":/zellupo/zellupo-48.png"))));
+    QFont font = QApplication::font();
+    font.setPointSize(8);
+    QApplication::setFont(font);
+    // Closing the main window ends the program; no other window does.
+    application.setQuitOnLastWindowClosed(false);
+}
+
+}  // namespace zellupo

@@ -1,0 +1,81 @@
+// A window of the fixed window set: caption, fixed client size, border style, centred on
+// the screen when shown, shown modally with a modal result, closed by close().
+//
+// Keys work as the program's users expect of a dialog: Enter presses the button that has the
+// focus, else the window's default button if it has one; Escape closes nothing. A window may
+// name the control that has the focus whenever it opens.
+//
+// A window's controls cost time and memory to make, and most windows are not on screen
+// when the program starts: each window makes its controls in buildControls(), which runs
+// once, when the window is first shown or when something first needs its controls
+// (ensureBuilt()). A window that is on screen from the start calls ensureBuilt() itself.
+#pragma once
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QString>
+#include <QTimer>
+
+#include "controls/guard.h"
+
+namespace zellupo {
+
+enum class Border {
+    Single,      // main window: system menu, minimise box, no maximise box, not resizable
+    ToolWindow,  // slim caption bar with a close box only
+};
+
+class FixedWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    FixedWindow(const QString& caption, int clientWidth, int clientHeight, Border border);
+
+    // Shows the window modally and returns its modal result once it is closed
+    // (0 when it was closed by close() or its close box).
+    int showModal();
+
+    // 1 for the first window the program made, 2 for the next, and so on.
+    [[nodiscard]] int creationNumber() const { return m_creationNumber; }
+    // Closes a modally shown window with this result.
+    void setModalResult(int result);
+
+    // The control that takes the focus each time the window opens.
+    void setInitialFocus(QWidget* control) { m_initialFocus = control; }
+
+    // Makes the window's controls now, unless they are made already.
+    void ensureBuilt();
+    [[nodiscard]] bool isBuilt() const { return m_built; }
+    // Showing the window makes its controls first.
+    void setVisible(bool visible) override;
+
+protected:
+    // Makes the window's controls; runs once, from ensureBuilt().
+    virtual void buildControls() {}
+
+    // Runs `handler` of this window when the user clicks `button`, through the error guard.
+    template <typename Window>
+    void onClick(QAbstractButton* button, void (Window::*handler)()) {
+        auto* window = static_cast<Window*>(this);
+        connect(button, &QAbstractButton::clicked, this,
+                [window, handler] { runGuarded([window, handler] { (window->*handler)(); }); });
+    }
+
+    // Escape closes nothing: no window of the program has a cancel button.
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void centreFrame();
+
+    int m_creationNumber;
+    bool m_built = false;
+    QWidget* m_initialFocus = nullptr;
+    // Runs while a shown window waits for the window manager's frame, to centre it.
+    QTimer m_centring;
+    int m_centringChecks = 0;
+};
+
+}  // namespace zellupo

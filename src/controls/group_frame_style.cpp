@@ -1,0 +1,59 @@
+#include "controls/group_frame_style.h"
+
+#include <qdrawutil.h>
+
+#include <QApplication>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
+
+#include "controls/images.h"
+
+namespace zellupo {
+namespace {
+
+constexpr QLatin1StringView kFusion("fusion");
+// Fusion's frame image in the toolkit's resources, its border, and the gap Fusion leaves
+// between the caption and the top of the frame.
+constexpr QLatin1StringView kFrameImage(
+    ":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png");
+constexpr int kFrameBorder = 6;
+constexpr int kCaptionGap = 3;
+
+class GroupFrameStyle : public QProxyStyle {
+public:
+    GroupFrameStyle()
+        : QProxyStyle(QStyleFactory::create(kFusion)), m_frame(resourcePixmap(kFrameImage)) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element == PE_FrameGroupBox && !m_frame.isNull()) {
+            const int top = qMax(pixelMetric(PM_ExclusiveIndicatorHeight, option, widget),
+                                 option->fontMetrics.height()) +
+                            kCaptionGap;
+            const QMargins border(kFrameBorder, kFrameBorder, kFrameBorder, kFrameBorder);
+            qDrawBorderPixmap(painter, option->rect.adjusted(0, top, 0, 0), border, m_frame);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+private:
+    const QPixmap m_frame;
+};
+
+}  // namespace
+
+QStyle* groupFrameStyle() {
+    static QPointer<QStyle> style;
+    if (style.isNull() &&
+        QApplication::style()->name().compare(kFusion, Qt::CaseInsensitive) == 0) {
+        style = new GroupFrameStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+}  // namespace zellupo

@@ -1,0 +1,39 @@
+#include "controls/guard.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPushButton>
+#include <cstdio>
+
+namespace zellupo {
+namespace {
+
+ErrorBoxRecorder& recorder() {
+    static ErrorBoxRecorder instance;
+    return instance;
+}
+
+}  // namespace
+
+void setErrorBoxRecorder(ErrorBoxRecorder recorder_) {
+    recorder() = std::move(recorder_);
+}
+
+void showErrorBox(const std::string& message) {
+    const QString caption = QGuiApplication::applicationDisplayName();
+    const std::string text = message + ".";
+    if (recorder()) {
+        recorder()(caption.toStdString(), text);
+        return;
+    }
+    // The message also goes to the standard error stream, for whoever runs the program
+    // from a terminal or a script.
+    std::fprintf(stderr, "%s: %s\n", caption.toLocal8Bit().constData(), text.c_str());
+    QMessageBox box(QMessageBox::Critical, caption, QString::fromStdString(text), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.button(QMessageBox::Ok)->setIcon(QIcon());  // a plain "OK", as in every window
+    box.exec();
+}
+
+}  // namespace zellupo

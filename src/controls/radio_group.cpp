@@ -1,0 +1,71 @@
+#include "controls/radio_group.h"
+
+#include <algorithm>
+
+#include "controls/group_frame_style.h"
+#include "controls/guard.h"
+
+namespace zellupo {
+
+RadioGroup::RadioGroup(QWidget* parent, const QString& caption, const QStringList& items,
+                       int columns)
+    : QGroupBox(caption, parent), m_columns(std::max(columns, 1)) {
+    if (QStyle* style = groupFrameStyle()) setStyle(style);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* button = new QRadioButton(items[i], this);
+        button->setAccessibleName(caption + QLatin1Char(' ') + items[i]);
+        // The user's choice, by mouse or by the arrow keys that move between items.
+        connect(button, &QRadioButton::clicked, this,
+                [this, i] { runGuarded([this, i] { setCurrentIndex(i); }); });
+        m_buttons.push_back(button);
+    }
+}
+
+void RadioGroup::setCurrentIndex(int index) {
+    index = std::clamp(index, -1, static_cast<int>(m_buttons.size()) - 1);
+    if (index == m_currentIndex) {
+        showSelection();
+        return;
+    }
+    m_currentIndex = index;
+    showSelection();
+    if (index >= 0 && onItemChosen) onItemChosen();
+}
+
+void RadioGroup::showSelection() {
+    for (int i = 0; i < static_cast<int>(m_buttons.size()); ++i) {
+        QRadioButton* button = m_buttons[i];
+        const bool selected = i == m_currentIndex;
+        // Tab enters the group at its selected item (the first when none is); the arrow
+        // keys move between the items.
+        const bool tabStop = selected || (m_currentIndex < 0 && i == 0);
+        button->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+        if (button->isChecked() == selected) continue;
+        // Auto-exclusive buttons cannot be unchecked directly; "no item" needs that.
+        button->setAutoExclusive(false);
+        button->setChecked(selected);
+        button->setAutoExclusive(true);
+    }
+}
+
+void RadioGroup::resizeEvent(QResizeEvent* event) {
+    QGroupBox::resizeEvent(event);
+    layoutItems();
+}
+
+void RadioGroup::layoutItems() {
+    const int count = static_cast<int>(m_buttons.size());
+    if (count == 0) return;
+    const int rows = (count + m_columns - 1) / m_columns;
+    const QRect area = contentsRect().adjusted(6, 0, -2, -2);
+    const int columnWidth = area.width() / m_columns;
+    const int rowHeight = area.height() / rows;
+    for (int i = 0; i < count; ++i) {
+        const int column = i / rows;
+        const int row = i % rows;
+        m_buttons[i]->setGeometry(area.left() + column * columnWidth, area.top() + row * rowHeight,
+                                  columnWidth, rowHeight);
+    }
+}
+
+}  // namespace zellupo

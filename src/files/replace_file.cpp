@@ -1,0 +1,210 @@
+#include "files/replace_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <mutex>
+#include <utility>
+
+namespace zellupo {
+namespace {
+
+// As many links as the system itself follows in one path before it gives up (ELOOP).
+constexpr int kMaxLinkHops = 40;
+constexpr std::string_view kTemporaryInfix = ".tmp";
+
+std::mutex hookMutex;
+ReplaceStepHook hook;
+
+bool stepAllowed(ReplaceStep step) {
+    const std::lock_guard lock(hookMutex);
+    return !hook || hook(step);
+}
+
+// The folder part of a path with its closing "/", or "" for a name in the current folder.
+std::string folderOf(const std::string& path) {
+    return path.substr(0, path.rfind('/') + 1);
+}
+
+std::string nameOf(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool allDigits(std::string_view text) {
+    if (text.empty()) return false;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+// Whether a folder entry has the name of a temporary file for `name`: "." name ".tmp"
+// digits "-" digits, exactly.
+bool isTemporaryName(std::string_view entry, std::string_view name) {
+    if (!entry.starts_with('.')) return false;
+    entry.remove_prefix(1);
+    if (!entry.starts_with(name)) return false;
+    entry.remove_prefix(name.size());
+    if (!entry.starts_with(kTemporaryInfix)) return false;
+    entry.remove_prefix(kTemporaryInfix.size());
+    const std::size_t dash = entry.find('-');
+    return dash != std::string_view::npos && allDigits(entry.substr(0, dash)) &&
+           allDigits(entry.substr(dash + 1));
+}
+
+// Creates a new temporary file beside `target` for writing and locks it; its path, with
+// the descriptor in `fd`. The process's umask applies to its mode as to any new file.
+std::optional<std::string> createTemporaryBeside(const std::string& target, int& fd) {
+    static std::atomic<unsigned> counter{0};
+    const std::string stem = folderOf(target) + "." + nameOf(target) +
+                             std::string(kTemporaryInfix) + std::to_string(::getpid()) + "-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string candidate = stem + std::to_string(counter++);
+        FileDescriptor file(
+            ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (!file.valid()) {
+            if (errno == EEXIST) continue;
+            return std::nullopt;
+        }
+        if (::flock(file.get(), LOCK_EX | LOCK_NB) == 0) {
+            // A later save that cleaned up between our open and our lock has taken the
+            // file away: start again under a new name.
+            struct stat mine {};
+            struct stat there {};
+            if (::fstat(file.get(), &mine) != 0 || ::lstat(candidate.c_str(), &there) != 0 ||
+                !sameFile(mine, there)) {
+                continue;
+            }
+        } else if (errno == EWOULDBLOCK) {
+            continue;  // a cleaning save holds it for a moment and removes it
+        }
+        // Any other lock failure: a file system without locks; the file is ours all the same.
+        fd = file.release();
+        return candidate;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+FileDescriptor::~FileDescriptor() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+bool FileDescriptor::close() {
+    return ::close(std::exchange(m_fd, -1)) == 0;
+}
+
+int FileDescriptor::release() {
+    return std::exchange(m_fd, -1);
+}
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t count = ::write(fd, data.data(), data.size());
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (count == 0) return false;
+        data.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return true;
+}
+
+bool writableInPlace(const std::string& path) {
+    const FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+    return file.valid();
+}
+
+std::optional<std::string> linkTarget(const std::string& path) {
+    std::string current = path;
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        struct stat status {};
+        if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return current;
+        std::string target(4096, '\0');
+        const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return std::nullopt;
+        target.resize(static_cast<std::size_t>(length));
+        current = target.front() == '/' ? target : folderOf(current) + target;
+    }
+    return std::nullopt;
+}
+
+void setReplaceStepHook(ReplaceStepHook newHook) {
+    const std::lock_guard lock(hookMutex);
+    hook = std::move(newHook);
+}
+
+void removeStaleTemporaries(const std::string& target) {
+    const std::string folder = folderOf(target);
+    const std::string name = nameOf(target);
+    DIR* directory = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (directory == nullptr) return;
+    while (const dirent* entry = ::readdir(directory)) {
+        if (!isTemporaryName(entry->d_name, name)) continue;
+        const std::string path = folder + entry->d_name;
+        // Opened for writing, as its own save had it; never a link, never waiting on a pipe.
+        FileDescriptor file(
+            ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat opened {};
+        if (!file.valid() || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            continue;
+        }
+        // Locked: a live save is writing it. Unlocked: its save is gone.
+        if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) continue;
+        struct stat named {};
+        if (::lstat(path.c_str(), &named) == 0 && sameFile(opened, named)) ::unlink(path.c_str());
+    }
+    ::closedir(directory);
+}
+
+ReplaceResult replaceFile(const std::string& target, std::string_view content,
+                          const struct stat* old) {
+    removeStaleTemporaries(target);
+
+    int rawFd = -1;
+    const std::optional<std::string> temporary = stepAllowed(ReplaceStep::CreateTemporary)
+                                                     ? createTemporaryBeside(target, rawFd)
+                                                     : std::nullopt;
+    if (!temporary) return ReplaceResult::CannotCreate;
+    // The lock lasts until this descriptor closes, after the rename.
+    FileDescriptor file(rawFd);
+
+    bool done = stepAllowed(ReplaceStep::Write) && writeAll(file.get(), content);
+    if (done && old != nullptr) {
+        // Only root may give a file away; for anyone else keeping owner and group is
+        // either a no-op or not allowed, and the permissions are what matters.
+        if (old->st_uid != ::geteuid() || old->st_gid != ::getegid()) {
+            [[maybe_unused]] const int ignored = ::fchown(file.get(), old->st_uid, old->st_gid);
+        }
+        done = ::fchmod(file.get(), old->st_mode & 07777) == 0;
+    }
+    done = done && stepAllowed(ReplaceStep::Sync) && ::fsync(file.get()) == 0;
+    done = done && stepAllowed(ReplaceStep::Rename) &&
+           ::rename(temporary->c_str(), target.c_str()) == 0;
+    if (!done) {
+        ::unlink(temporary->c_str());
+        return ReplaceResult::CannotWrite;
+    }
+    file.close();
+
+    // Make the rename itself durable; the new file is in place either way.
+    if (stepAllowed(ReplaceStep::SyncFolder)) {
+        const std::string folder = folderOf(target);
+        FileDescriptor directory(
+            ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (directory.valid()) ::fsync(directory.get());
+    }
+    return ReplaceResult::Replaced;
+}
+
+}  // namespace zellupo

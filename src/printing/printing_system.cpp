@@ -1,0 +1,284 @@
+// The printing system through the CUPS library, on a connection of our own: the library's
+// shared default connection waits on a silent scheduler for minutes, ours gives up once
+// the print's patience is used up.
+#include "printing/printing_system.h"
+
+#include <cups/cups.h>
+#include <dlfcn.h>
+
+#include <algorithm>
+
+#include "engine/error.h"
+
+namespace zellupo {
+namespace {
+
+// The CUPS library is loaded when the program first prints, not when it starts: it brings
+// a dozen libraries of its own (TLS, Kerberos, service discovery) that a run which never
+// prints would load for nothing. Inside this file each name below is a pointer to the
+// library's function of that name, looked up once.
+// clang-format off
+#define ZELLUPO_CUPS_FUNCTIONS(X) \
+    X(cupsDoRequest) \
+    X(cupsEncryption) \
+    X(cupsFreeDests) \
+    X(cupsGetNamedDest) \
+    X(cupsGetOption) \
+    X(cupsGetResponse) \
+    X(cupsLastError) \
+    X(cupsLastErrorString) \
+    X(cupsSendRequest) \
+    X(cupsServer) \
+    X(cupsSetPasswordCB2) \
+    X(cupsUser) \
+    X(cupsWriteRequestData) \
+    X(httpAssembleURIf) \
+    X(httpClose) \
+    X(httpConnect2) \
+    X(httpSetTimeout) \
+    X(ippAddString) \
+    X(ippAddStrings) \
+    X(ippDelete) \
+    X(ippErrorString) \
+    X(ippFindAttribute) \
+    X(ippGetCollection) \
+    X(ippGetInteger) \
+    X(ippGetStatusCode) \
+    X(ippGetString) \
+    X(ippNewRequest) \
+    X(ippPort) \
+    X(pwgMediaForPWG)
+// clang-format on
+
+#define ZELLUPO_CUPS_POINTER(name) decltype(&::name) name = nullptr;
+ZELLUPO_CUPS_FUNCTIONS(ZELLUPO_CUPS_POINTER)
+#undef ZELLUPO_CUPS_POINTER
+
+constexpr const char* kCupsLibrary = "libcups.so.2";
+
+// Whether the library and every function above could be found.
+bool cupsLoaded() {
+    static const bool loaded = [] {
+        void* library = dlopen(kCupsLibrary, RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) return false;
+        bool found = true;
+#define ZELLUPO_CUPS_LOOKUP(name)                                   \
+    name = reinterpret_cast<decltype(name)>(dlsym(library, #name)); \
+    found = found && name != nullptr;
+        ZELLUPO_CUPS_FUNCTIONS(ZELLUPO_CUPS_LOOKUP)
+#undef ZELLUPO_CUPS_LOOKUP
+        return found;
+    }();
+    return loaded;
+}
+
+}  // namespace
+
+using Clock = std::chrono::steady_clock;
+
+struct PrintingConnection {
+    http_t* http = nullptr;
+    std::chrono::milliseconds patienceLeft{0};
+    Clock::time_point deadline;  // of the exchange under way
+    bool timedOut = false;
+};
+
+namespace {
+
+// How often a wait for the scheduler looks at the clock.
+constexpr double kWaitSliceSeconds = 0.25;
+// Requests go to the scheduler itself, which finds the printer by the printer-uri.
+constexpr const char* kResource = "/";
+
+// The library asks this whenever a wait on the connection has lasted one slice.
+int keepWaiting(http_t*, void* data) {
+    auto* connection = static_cast<PrintingConnection*>(data);
+    if (Clock::now() < connection->deadline) return 1;
+    connection->timedOut = true;
+    return 0;
+}
+
+// A scheduler that asks for a password gets none, rather than a prompt on a terminal.
+const char* noPassword(const char*, http_t*, const char*, const char*, void*) {
+    return nullptr;
+}
+
+// One exchange with the scheduler: the clock of the print's patience runs only while it
+// lasts, and it raises kPrintingSystemNoAnswer when a wait in it ran out of time.
+class Exchange {
+public:
+    explicit Exchange(PrintingConnection& connection)
+        : m_connection(connection), m_start(Clock::now()) {
+        m_connection.deadline = m_start + m_connection.patienceLeft;
+    }
+    Exchange(const Exchange&) = delete;
+    Exchange& operator=(const Exchange&) = delete;
+    ~Exchange() {
+        const auto spent =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_start);
+        m_connection.patienceLeft =
+            std::max(m_connection.patienceLeft - spent, std::chrono::milliseconds{0});
+    }
+
+    [[nodiscard]] int millisecondsLeft() const {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            m_connection.deadline - Clock::now());
+        return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 1));
+    }
+    [[nodiscard]] bool deadlinePassed() const { return Clock::now() >= m_connection.deadline; }
+    void throwIfTimedOut() const {
+        if (m_connection.timedOut) throw Error(kPrintingSystemNoAnswer);
+    }
+
+private:
+    PrintingConnection& m_connection;
+    Clock::time_point m_start;
+};
+
+struct IppDeleter {
+    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+};
+using Ipp = std::unique_ptr<ipp_t, IppDeleter>;
+
+Ipp newRequest(ipp_op_t operation, const PrinterQueue& printer) {
+    Ipp request(ippNewRequest(operation));
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 printer.uri.c_str());
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    return request;
+}
+
+bool succeeded(const Ipp& response) {
+    return response && ippGetStatusCode(response.get()) <= IPP_STATUS_OK_CONFLICTING;
+}
+
+int integerIn(ipp_t* collection, const char* name, int fallback) {
+    ipp_attribute_t* attribute = ippFindAttribute(collection, name, IPP_TAG_INTEGER);
+    return attribute != nullptr ? ippGetInteger(attribute, 0) : fallback;
+}
+
+// The paper of a printer's "media-col-default", else of its "media-default" name.
+Paper paperIn(ipp_t* attributes) {
+    Paper paper = kFallbackPaper;
+    if (ipp_attribute_t* media =
+            ippFindAttribute(attributes, "media-col-default", IPP_TAG_BEGIN_COLLECTION)) {
+        ipp_t* collection = ippGetCollection(media, 0);
+        if (ipp_attribute_t* size =
+                ippFindAttribute(collection, "media-size", IPP_TAG_BEGIN_COLLECTION)) {
+            ipp_t* dimensions = ippGetCollection(size, 0);
+            paper.width = integerIn(dimensions, "x-dimension", 0);
+            paper.length = integerIn(dimensions, "y-dimension", 0);
+        }
+        paper.left = integerIn(collection, "media-left-margin", 0);
+        paper.top = integerIn(collection, "media-top-margin", 0);
+        paper.right = integerIn(collection, "media-right-margin", 0);
+        paper.bottom = integerIn(collection, "media-bottom-margin", 0);
+    } else if (ipp_attribute_t* name =
+                   ippFindAttribute(attributes, "media-default", IPP_TAG_ZERO)) {
+        if (const pwg_media_t* size = pwgMediaForPWG(ippGetString(name, 0, nullptr))) {
+            paper = {size->width, size->length, 0, 0, 0, 0};
+        }
+    }
+    const bool usable = paper.width > 0 && paper.length > 0 && paper.left >= 0 &&
+                        paper.right >= 0 && paper.top >= 0 && paper.bottom >= 0 &&
+                        paper.left + paper.right < paper.width &&
+                        paper.top + paper.bottom < paper.length;
+    return usable ? paper : kFallbackPaper;
+}
+
+// The scheduler's own words for a refusal, without a closing full stop (the error box
+// adds one).
+std::string reasonIn(const Ipp& response) {
+    std::string reason = cupsLastErrorString();
+    if (response) {
+        if (ipp_attribute_t* message =
+                ippFindAttribute(response.get(), "status-message", IPP_TAG_TEXT)) {
+            reason = ippGetString(message, 0, nullptr);
+        } else {
+            reason = ippErrorString(ippGetStatusCode(response.get()));
+        }
+    }
+    while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) reason.pop_back();
+    return reason;
+}
+
+}  // namespace
+
+PrintingSystem::PrintingSystem(std::chrono::milliseconds patience)
+    : m_connection(std::make_unique<PrintingConnection>()) {
+    // Without the library there is no printing system, so no printer either.
+    if (!cupsLoaded()) throw Error(kNoDefaultPrinter);
+    m_connection->patienceLeft = patience;
+    cupsSetPasswordCB2(noPassword, nullptr);
+    const Exchange exchange(*m_connection);
+    m_connection->http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(),
+                                      1, exchange.millisecondsLeft(), nullptr);
+    if (m_connection->http == nullptr) {
+        throw Error(exchange.deadlinePassed() ? kPrintingSystemNoAnswer : kNoDefaultPrinter);
+    }
+    httpSetTimeout(m_connection->http, kWaitSliceSeconds, keepWaiting, m_connection.get());
+}
+
+PrintingSystem::~PrintingSystem() {
+    if (m_connection->http != nullptr) httpClose(m_connection->http);
+}
+
+std::optional<PrinterQueue> PrintingSystem::defaultPrinter() {
+    const Exchange exchange(*m_connection);
+    cups_dest_t* destination = cupsGetNamedDest(m_connection->http, nullptr, nullptr);
+    std::optional<PrinterQueue> printer;
+    if (destination != nullptr) {
+        printer = PrinterQueue{destination->name, ""};
+        if (const char* uri = cupsGetOption("printer-uri-supported", destination->num_options,
+                                            destination->options)) {
+            printer->uri = uri;
+        } else {
+            char assembled[1024];
+            httpAssembleURIf(HTTP_URI_CODING_ALL, assembled, sizeof assembled, "ipp", nullptr,
+                             "localhost", ippPort(), "/printers/%s", destination->name);
+            printer->uri = assembled;
+        }
+        cupsFreeDests(1, destination);
+    }
+    exchange.throwIfTimedOut();
+    return printer;
+}
+
+Paper PrintingSystem::paperOf(const PrinterQueue& printer) {
+    const Exchange exchange(*m_connection);
+    Ipp request = newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, printer);
+    const char* const wanted[] = {"media-col-default", "media-default"};
+    ippAddStrings(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2,
+                  nullptr, wanted);
+    const Ipp response(cupsDoRequest(m_connection->http, request.release(), kResource));
+    exchange.throwIfTimedOut();
+    if (!succeeded(response)) throw Error(kPrinterNotValid);
+    return paperIn(response.get());
+}
+
+void PrintingSystem::print(const PrinterQueue& printer, std::string_view pdf) {
+    const Exchange exchange(*m_connection);
+    const Ipp request = newRequest(IPP_OP_PRINT_JOB, printer);
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, "");
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+                 "application/pdf");
+    Ipp response;
+    if (cupsSendRequest(m_connection->http, request.get(), kResource, CUPS_LENGTH_VARIABLE) ==
+        HTTP_STATUS_CONTINUE) {
+        // Whatever the upload ends with, the scheduler's answer says what became of the job.
+        cupsWriteRequestData(m_connection->http, pdf.data(), pdf.size());
+        response.reset(cupsGetResponse(m_connection->http, kResource));
+    }
+    exchange.throwIfTimedOut();
+    if (succeeded(response)) return;
+
+    const ipp_status_t status = response ? ippGetStatusCode(response.get()) : cupsLastError();
+    if (status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {
+        throw Error("The printer " + printer.name + " is not accepting print jobs");
+    }
+    if (status == IPP_STATUS_ERROR_NOT_FOUND) throw Error(kPrinterNotValid);
+    throw Error("The printing system refused the print job: " + reasonIn(response));
+}
+
+}  // namespace zellupo

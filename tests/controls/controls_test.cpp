@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QStyle>
+#include <QTest>
+#include <stdexcept>
+
+#include "controls/digit_display.h"
+#include "controls/gauge.h"
+#include "controls/radio_group.h"
+#include "controls/spin_edit.h"
+#include "controls/timer.h"
+#include "engine/error.h"
+#include "support/error_recorder.h"
+
+namespace zellupo {
+namespace {
+
+TEST(DigitDisplay, ValueStepAndWrap) {
+    DigitDisplay digits(nullptr);
+    digits.setValue(-5);
+    EXPECT_EQ(digits.value(), 0);
+    digits.setValue(98);
+    digits.stepUp();
+    EXPECT_EQ(digits.value(), 99);
+    digits.stepUp();
+    EXPECT_EQ(digits.value(), 0);
+    EXPECT_EQ(digits.accessibleName(), "00");
+    EXPECT_EQ(digits.size(), QSize(28, 20));
+}
+
+TEST(DigitDisplay, RollsInFiveFramesFiftyMillisecondsApart) {
+    DigitDisplay digits(nullptr);
+    digits.setValue(9);
+    digits.stepUp();
+    EXPECT_EQ(digits.rollFrame(), 1);  // the first frame is drawn at once
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return digits.rollFrame() == DigitDisplay::kRollFrames; }, 2000));
+    QTest::qWait(120);
+    EXPECT_EQ(digits.rollFrame(), DigitDisplay::kRollFrames);  // and then it stops
+    digits.stepUp();
+    digits.setValue(3);  // a value set in code cuts the roll short
+    EXPECT_EQ(digits.rollFrame(), 0);
+}
+
+TEST(Gauge, ClampsProgressAndReportsItsPercentage) {
+    Gauge gauge(nullptr);
+    const std::pair<int, int> cases[] = {{50, 50}, {102, 100}, {-4, 0}, {98, 98}};
+    for (const auto& [set, read] : cases) {
+        gauge.setValue(set);
+        EXPECT_EQ(gauge.value(), read);
+        EXPECT_EQ(gauge.percentDone(), read);
+    }
+}
+
+class RadioGroupTest : public ::testing::Test {
+protected:
+    RadioGroupTest() : group(nullptr, "You Pick", {"1", "2", "3", "4", "5", "6", "7"}, 2) {
+        group.setGeometry(0, 0, 73, 85);
+        group.onItemChosen = [this] { clicks.push_back(group.currentIndex()); };
+        group.setCurrentIndex(5);
+        clicks.clear();
+    }
+    RadioGroup group;
+    std::vector<int> clicks;
+};
+
+// The group draws its frame without the application style's own image loading, and looks
+// exactly as that style draws it.
+TEST_F(RadioGroupTest, LooksAsTheApplicationStyleDrawsIt) {
+    ASSERT_EQ(QApplication::style()->name(), "fusion");
+    ASSERT_NE(group.style(), QApplication::style()) << "the group draws its frame as Fusion does";
+    group.resize(73, 85);
+    group.setCurrentIndex(5);
+    const auto picture = [this] {
+        QImage image(group.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        group.render(&image);
+        return image;
+    };
+    const QImage ours = picture();
+    group.setStyle(QApplication::style());
+    EXPECT_EQ(ours, picture());
+}
+
+TEST_F(RadioGroupTest, RunsItsHandlerOnlyWhenTheSelectionMovesToAnItem) {
+    const std::pair<int, int> assignments[] = {{5, 5}, {9, 6}, {6, 6}, {-3, -1}, {-1, -1}, {0, 0}};
+    for (const auto& [assigned, stored] : assignments) {
+        group.setCurrentIndex(assigned);
+        EXPECT_EQ(group.currentIndex(), stored);
+    }
+    EXPECT_EQ(clicks, (std::vector<int>{6, 0}));
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(group.button(i)->isChecked(), i == 0);
+}
+
+TEST_F(RadioGroupTest, NoItemSelectedChecksNoButton) {
+    group.setCurrentIndex(-1);
+    for (int i = 0; i < 7; ++i) EXPECT_FALSE(group.button(i)->isChecked());
+}
+
+TEST_F(RadioGroupTest, ItemsFillTheColumnsTopToBottom) {
+    group.show();
+    EXPECT_EQ(group.button(0)->x(), group.button(3)->x());
+    EXPECT_LT(group.button(0)->y(), group.button(3)->y());
+    EXPECT_GT(group.button(4)->x(), group.button(0)->x());
+    EXPECT_EQ(group.button(4)->y(), group.button(0)->y());
+}
+
+TEST_F(RadioGroupTest, AssignmentsLetHandlerErrorsThroughAndClicksShowThem) {
+    testing::ErrorRecorder errors;
+    group.onItemChosen = [] { throw Error("Integer overflow"); };
+    EXPECT_THROW(group.setCurrentIndex(2), Error);
+    group.show();
+    QTest::mouseClick(group.button(4), Qt::LeftButton);
+    EXPECT_EQ(group.currentIndex(), 4);
+    EXPECT_EQ(errors.texts(), std::vector<std::string>{"Integer overflow."});
+}
+
+TEST(SpinEdit, ClampsAndRunsOnValueChangedOnlyWhenTheTextChanges) {
+    SpinEdit spin(nullptr, 10, 99, 49);
+    int changes = 0;
+    spin.onValueChanged = [&] { ++changes; };
+    const std::pair<int, int> cases[] = {
+        {49, 49}, {500, 99}, {120, 99}, {5, 10}, {-2147483647, 10}};
+    for (const auto& [set, read] : cases) {
+        spin.setValue(set);
+        EXPECT_EQ(spin.value(), read);
+    }
+    EXPECT_EQ(changes, 2);
+    spin.editor()->setText(QStringLiteral("x"));
+    EXPECT_EQ(spin.value(), 10);
+}
+
+TEST(SpinEdit, DeleteRemovesDigitsWhereAllowedAndAnEmptyBoxReadsAsMinimum) {
+    SpinEdit spin(nullptr, 0, 99, 57, SpinEdit::DeleteKey::RemovesDigits);
+    std::vector<int> seen;
+    spin.onValueChanged = [&] { seen.push_back(spin.value()); };
+    spin.editor()->setCursorPosition(0);
+    QTest::keyClick(spin.editor(), Qt::Key_Delete);
+    EXPECT_EQ(spin.editor()->text(), "7");
+    QTest::keyClick(spin.editor(), Qt::Key_Delete);
+    EXPECT_EQ(spin.editor()->text(), "");
+    EXPECT_EQ(seen, (std::vector<int>{7, 0}));
+    QTest::keyClick(spin.editor(), Qt::Key_Up);
+    EXPECT_EQ(spin.editor()->text(), "1");
+}
+
+TEST(SpinEdit, ArrowsRepeatAfterFourHundredThenEveryHundredMilliseconds) {
+    SpinEdit spin(nullptr, 0, 99, 0);
+    EXPECT_TRUE(spin.upButton()->autoRepeat());
+    EXPECT_EQ(spin.upButton()->autoRepeatDelay(), 400);
+    EXPECT_EQ(spin.upButton()->autoRepeatInterval(), 100);
+    EXPECT_EQ(spin.downButton()->autoRepeatDelay(), 400);
+}
+
+TEST(Timer, EnablingStartsItAndTicksComeNoFasterThanTheClockTick) {
+    QObject owner;
+    Timer timer(&owner, 1, false);
+    int ticks = 0;
+    timer.onTimeout = [&] { ++ticks; };
+    QTest::qWait(120);
+    EXPECT_EQ(ticks, 0);
+    timer.setEnabled(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 2; }, 2000));
+    timer.setEnabled(false);
+    const int stopped = ticks;
+    QTest::qWait(120);
+    EXPECT_EQ(ticks, stopped);
+}
+
+TEST(Timer, ErrorsFromTheHandlerReachTheErrorBox) {
+    testing::ErrorRecorder errors;
+    QObject owner;
+    Timer timer(&owner, 1, true);
+    timer.onTimeout = [&] {
+        timer.setEnabled(false);
+        throw Error("Range check error");
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !errors.boxes().empty(); }, 2000));
+    EXPECT_EQ(errors.texts(), std::vector<std::string>{"Range check error."});
+}
+
+}  // namespace
+}  // namespace zellupo

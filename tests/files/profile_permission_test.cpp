@@ -1,0 +1,100 @@
+// Files and folders that the user may not write, as an unprivileged user sees them (root
+// ignores permission bits, so run_unprivileged.sh starts this binary as nobody).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/error.h"
+#include "files/profile.h"
+#include "support/error_of.h"
+
+namespace zellupo {
+namespace {
+
+using testing::errorOf;
+
+namespace fs = std::filesystem;
+
+class UnwritableProfile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(::geteuid(), 0u) << "run this test as an unprivileged user";
+        std::string pattern = (fs::temp_directory_path() / "profile-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_folder = pattern;
+        m_path = (m_folder / "Zellupo.ini").string();
+        std::ofstream(m_path, std::ios::binary) << kOld;
+    }
+    void TearDown() override {
+        fs::permissions(m_folder, fs::perms::owner_all);
+        fs::permissions(m_path, fs::perms::owner_read | fs::perms::owner_write);
+        fs::remove_all(m_folder);
+    }
+
+    std::string content() const {
+        std::ifstream in(m_path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    std::size_t entryCount() const {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(m_folder), {}));
+    }
+
+    static constexpr const char* kOld = "[Options]\r\nPick=4\r\nRandom=43\r\nSelection=3\r\n";
+    fs::path m_folder;
+    std::string m_path;
+};
+
+TEST_F(UnwritableProfile, AReadOnlyFileInAWritableFolderIsNotReplaced) {
+    fs::permissions(m_path, fs::perms(0444));
+    const Profile profile(m_path);
+    EXPECT_EQ(errorOf([&] { profile.writeInteger("Options", "Pick", 6); }),
+              "Unable to write to " + m_path);
+    EXPECT_EQ(content(), kOld);
+    EXPECT_EQ(fs::status(m_path).permissions(), fs::perms(0444));
+    EXPECT_EQ(entryCount(), 1u);
+    EXPECT_EQ(profile.readInteger("Options", "Pick", 0), 4);
+}
+
+TEST_F(UnwritableProfile, AReadOnlyFolderKeepsItsFileAndGetsNoNewOne) {
+    fs::permissions(m_folder, fs::perms(0555));
+    EXPECT_EQ(errorOf([&] { Profile(m_path).writeInteger("Options", "Pick", 6); }),
+              "Unable to write to " + m_path);
+    const std::string other = (m_folder / "Other.ini").string();
+    EXPECT_EQ(errorOf([&] { Profile(other).writeInteger("Options", "Pick", 6); }),
+              "Unable to write to " + other);
+    EXPECT_EQ(content(), kOld);
+    EXPECT_EQ(entryCount(), 1u);
+}
+
+TEST_F(UnwritableProfile, AWriteThatChangesNothingStillFailsWhereItCouldNotBeMade) {
+    // Pick=4 is what the file already holds: no rewrite is needed, yet the save must
+    // report the read-only file or folder as a real rewrite would.
+    fs::permissions(m_path, fs::perms(0444));
+    EXPECT_EQ(errorOf([&] { Profile(m_path).writeInteger("Options", "Pick", 4); }),
+              "Unable to write to " + m_path);
+    fs::permissions(m_path, fs::perms(0644));
+    fs::permissions(m_folder, fs::perms(0555));
+    EXPECT_EQ(errorOf([&] { Profile(m_path).writeInteger("Options", "Pick", 4); }),
+              "Unable to write to " + m_path);
+    EXPECT_EQ(content(), kOld);
+}
+
+TEST_F(UnwritableProfile, AnUnreadableFileReadsAsDefaultsAndIsNotOverwritten) {
+    fs::permissions(m_path, fs::perms(0200));
+    const Profile profile(m_path);
+    EXPECT_EQ(profile.readInteger("Options", "Pick", 42), 42);
+    // Its other lines cannot be kept, so the write must not replace it.
+    EXPECT_EQ(errorOf([&] { profile.writeInteger("Options", "Pick", 6); }),
+              "Unable to write to " + m_path);
+    fs::permissions(m_path, fs::perms(0600));
+    EXPECT_EQ(content(), kOld);
+    EXPECT_EQ(entryCount(), 1u);
+}
+
+}  // namespace
+}  // namespace zellupo

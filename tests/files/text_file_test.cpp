@@ -1,0 +1,212 @@
+#include "files/text_file.h"
+
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/error.h"
+
+namespace zellupo {
+namespace {
+
+QByteArray contents(const QString& fileName) {
+    QFile file(fileName);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << fileName.toStdString();
+    return file.readAll();
+}
+
+std::string errorOf(const QString& fileName, std::string_view text) {
+    try {
+        saveTextFile(fileName, text);
+    } catch (const Error& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+// Every entry of a folder, hidden ones included.
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
+TEST(TextFile, CreatesOrReplacesAndWritesTheBytesAsGiven) {
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("log.TXT"));
+    const std::string text("a\r\nb\0c\r\n", 8);
+    saveTextFile(name, text);
+    EXPECT_EQ(contents(name), QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    saveTextFile(name, "x\r\n");
+    EXPECT_EQ(contents(name), QByteArray("x\r\n"));
+    saveTextFile(name, "");
+    EXPECT_EQ(contents(name), QByteArray());
+    EXPECT_EQ(entries(dir.path()), QStringList{"log.TXT"});
+}
+
+TEST(TextFile, FileThatCannotBeCreatedNamesTheFullName) {
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("missing/log.TXT"));
+    EXPECT_EQ(errorOf(name, "x"), "Cannot create file " + name.toStdString());
+    EXPECT_EQ(errorOf(dir.path(), "x"), "Cannot create file " + dir.path().toStdString());
+    const QString loop = dir.filePath(QStringLiteral("loop.TXT"));
+    ASSERT_TRUE(QFile::link(loop, loop));
+    EXPECT_EQ(errorOf(loop, "x"), "Cannot create file " + loop.toStdString());
+}
+
+TEST(TextFile, WriteThatCannotCompleteIsAStreamWriteError) {
+    ASSERT_TRUE(QFile::exists(QStringLiteral("/dev/full")));
+    EXPECT_EQ(errorOf(QStringLiteral("/dev/full"), "x\r\n"), kStreamWriteError);
+    // Nothing to write, nothing to fail.
+    EXPECT_EQ(errorOf(QStringLiteral("/dev/full"), ""), "no error");
+}
+
+TEST(TextFile, ALinkSavesToTheFileItPointsToWhichKeepsItsPermissions) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("real")));
+    const QString real = dir.filePath(QStringLiteral("real/notes.txt"));
+    {
+        QFile file(real);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("my notes\n");
+    }
+    std::filesystem::permissions(real.toStdString(), std::filesystem::perms(0640));
+    // A relative link, reached through a second link.
+    const QString link = dir.filePath(QStringLiteral("link.txt"));
+    const QString outer = dir.filePath(QStringLiteral("outer.txt"));
+    ASSERT_EQ(::symlink("real/notes.txt", QFile::encodeName(link).constData()), 0);
+    ASSERT_TRUE(QFile::link(link, outer));
+
+    saveTextFile(outer, "log\r\n");
+    EXPECT_EQ(contents(real), "log\r\n");
+    EXPECT_EQ(std::filesystem::status(real.toStdString()).permissions(),
+              std::filesystem::perms(0640));
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), real);
+    EXPECT_EQ(QFileInfo(outer).symLinkTarget(), link);
+    EXPECT_EQ(entries(dir.filePath(QStringLiteral("real"))), QStringList{"notes.txt"});
+
+    // A link to a file that does not exist yet creates that file.
+    const QString dangling = dir.filePath(QStringLiteral("new.txt"));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("real/new.txt")), dangling));
+    saveTextFile(dangling, "new\r\n");
+    EXPECT_EQ(contents(dir.filePath(QStringLiteral("real/new.txt"))), "new\r\n");
+    EXPECT_TRUE(QFileInfo(dangling).isSymLink());
+}
+
+// A folder where saves meet a full disk at 64 KiB: a tmpfs of that size, mounted in a mount
+// namespace of this process's own where the system allows it (as root); elsewhere a plain
+// folder whose saves run in a child process under a 64 KiB file size limit, with the limit's
+// signal ignored so that the write fails instead.
+class FullDisk {
+public:
+    FullDisk() {
+        m_mounted = ::unshare(CLONE_NEWNS) == 0 &&
+                    ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                    ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0,
+                            "size=64k") == 0;
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+    ~FullDisk() {
+        if (m_mounted) ::umount(QFile::encodeName(m_dir.path()).constData());
+    }
+
+    [[nodiscard]] QString path() const { return m_dir.path(); }
+
+    // The error that saving text as fileName raises there.
+    std::string errorOfSave(const QString& fileName, std::string_view text) const {
+        if (m_mounted) return errorOf(fileName, text);
+        int channel[2];
+        if (::pipe(channel) != 0) return "no pipe";
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{64 * 1024, 64 * 1024};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            const std::string error = errorOf(fileName, text);
+            [[maybe_unused]] const ssize_t sent = ::write(channel[1], error.data(), error.size());
+            std::_Exit(0);
+        }
+        ::close(channel[1]);
+        std::string error;
+        char buffer[256];
+        for (ssize_t count; (count = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
+            error.append(buffer, static_cast<std::size_t>(count));
+        }
+        ::close(channel[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return error;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+};
+
+TEST(TextFile, AFullDiskLeavesTheOldFileByteForByteAndNoPartialFile) {
+    const FullDisk disk;
+    const QString existing = disk.path() + QStringLiteral("/existing.txt");
+    const QByteArray notes = "my notes, 33 bytes, not to lose\r\n";
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(notes), 33);
+    }
+    const std::string log(96 * 1024, 'x');
+
+    EXPECT_EQ(disk.errorOfSave(existing, log), kStreamWriteError);
+    EXPECT_EQ(contents(existing), notes);
+    EXPECT_EQ(disk.errorOfSave(disk.path() + QStringLiteral("/new.txt"), log), kStreamWriteError);
+    EXPECT_EQ(entries(disk.path()), QStringList{"existing.txt"});
+    // What fits is saved.
+    EXPECT_EQ(disk.errorOfSave(existing, "short log\r\n"), "no error");
+    EXPECT_EQ(contents(existing), "short log\r\n");
+}
+
+// Runs only as an unprivileged user (root writes anywhere); text_file_unprivileged runs it
+// as nobody.
+TEST(TextFile, PermissionsDecideAsForAWriteInPlace) {
+    if (::geteuid() == 0) {
+        ASSERT_EQ(std::getenv("ZELLUPO_UNPRIVILEGED_RUN"), nullptr) << "still root";
+        GTEST_SKIP() << "root can write anywhere; text_file_unprivileged runs this as nobody";
+    }
+    QTemporaryDir dir;
+    const QString readOnly = dir.filePath(QStringLiteral("read-only.txt"));
+    const QString writable = dir.filePath(QStringLiteral("writable.txt"));
+    for (const QString& name : {readOnly, writable}) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old\r\n");
+    }
+    const auto readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(readOnly, readable));
+    // Replacing the read-only file by a rename would get round its permissions.
+    EXPECT_EQ(errorOf(readOnly, "new\r\n"), "Cannot create file " + readOnly.toStdString());
+    EXPECT_EQ(contents(readOnly), "old\r\n");
+
+    // A folder that takes no new files: an existing writable file is still saved.
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    const QString created = dir.filePath(QStringLiteral("new.txt"));
+    const std::string newError = errorOf(created, "new\r\n");
+    const std::string writableError = errorOf(writable, "new and longer\r\n");
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    EXPECT_EQ(newError, "Cannot create file " + created.toStdString());
+    EXPECT_EQ(writableError, "no error");
+    EXPECT_EQ(contents(writable), "new and longer\r\n");
+    EXPECT_EQ(entries(dir.path()), (QStringList{"read-only.txt", "writable.txt"}));
+}
+
+}  // namespace
+}  // namespace zellupo

@@ -1,0 +1,76 @@
+// The printing system against stand-in schedulers: none at all, and one that takes the
+// connection but never answers.
+#include "printing/printing_system.h"
+
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "support/error_of.h"
+
+namespace zellupo {
+namespace {
+
+using testing::errorOf;
+
+namespace fs = std::filesystem;
+
+class PrintingSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "printing-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_folder = pattern;
+        m_socket = (m_folder / "cups.sock").string();
+        cupsSetServer(m_socket.c_str());
+    }
+    void TearDown() override {
+        cupsSetServer(nullptr);
+        if (m_listener >= 0) ::close(m_listener);
+        fs::remove_all(m_folder);
+    }
+
+    // A scheduler that accepts connections (the system queues them) and never answers.
+    void startSilentScheduler() {
+        m_listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(m_listener, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(m_socket.size(), sizeof address.sun_path);
+        m_socket.copy(address.sun_path, m_socket.size());
+        ASSERT_EQ(::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(::listen(m_listener, 8), 0);
+    }
+
+    fs::path m_folder;
+    std::string m_socket;
+    int m_listener = -1;
+};
+
+TEST_F(PrintingSystemTest, WithoutASchedulerThereIsNoDefaultPrinter) {
+    EXPECT_EQ(errorOf([] { PrintingSystem printing; }), kNoDefaultPrinter);
+}
+
+TEST_F(PrintingSystemTest, ASchedulerThatDoesNotAnswerEndsThePrintWithItsOwnMessage) {
+    startSilentScheduler();
+    const PrinterQueue queue{"queue", "ipp://localhost/printers/queue"};
+    // Each call on its own connection; a short patience keeps the test quick.
+    const auto patience = std::chrono::milliseconds(300);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(errorOf([&] { (void)PrintingSystem(patience).defaultPrinter(); }),
+              kPrintingSystemNoAnswer);
+    EXPECT_EQ(errorOf([&] { (void)PrintingSystem(patience).paperOf(queue); }),
+              kPrintingSystemNoAnswer);
+    EXPECT_EQ(errorOf([&] { PrintingSystem(patience).print(queue, "%PDF-1.4\n"); }),
+              kPrintingSystemNoAnswer);
+    // Only a guard against hanging: the library alone would wait for minutes.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+}  // namespace
+}  // namespace zellupo
