@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "about/about_settings.h"
+#include "controls/fixed_colours.h"
 #include "controls/guard.h"
 
 namespace zellupo {
@@ -86,9 +87,7 @@ AboutBox::AboutBox(const Registry& registry, const SystemQueries& queries)
 
 void AboutBox::buildControls() {
     identityPanel = makePanel(this, 8, 4, 213, 105);
-    QPalette black = identityPanel->palette();
-    black.setColor(QPalette::WindowText, Qt::black);
-    identityPanel->setPalette(black);
+    fixTextColour(identityPanel, Qt::black);
     productNameCaption = makeRowCaption(identityPanel, QStringLiteral("Program Name"), 8, 8);
     productNameLabel =
         makeLabel(identityPanel, valueText(about::kProductName), kIdentityValueLeft, 8);
@@ -106,9 +105,7 @@ void AboutBox::buildControls() {
         makeLabel<LinkLabel>(identityPanel, QString::fromUtf8(about::kWebSiteCaption), 24, 88);
     webSiteLink->resize(163, 14);
     webSiteLink->setUrl(QString::fromUtf8(about::kWebSiteUrl));
-    QPalette blue = webSiteLink->palette();
-    blue.setColor(QPalette::WindowText, Qt::blue);
-    webSiteLink->setPalette(blue);
+    fixTextColour(webSiteLink, Qt::blue);
 
     factsPanel = makePanel(this, 8, 112, 213, 121);
     for (int row = 0; row < kFactCount; ++row) {

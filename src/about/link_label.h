@@ -1,6 +1,6 @@
 // A text label that works as a link: it shows the pointing-hand cursor and, when
 // clicked, runs its onClicked handler and then asks the desktop to open its URL (or its
-// caption when the URL is blank).
+// caption when the URL is blank). A screen reader sees a link, and its Press action clicks it.
 #pragma once
 
 #include <QLabel>

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "about/about_settings.h"
+#include "controls/fixed_colours.h"
 
 namespace zellupo {
 
@@ -39,10 +40,7 @@ ReadMeWindow::ReadMeWindow()
     : FixedWindow(QStringLiteral("Additional Stuff I Want You To Read"), 304, 364,
                   Border::ToolWindow) {
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    QPalette black = palette();
-    black.setColor(QPalette::WindowText, Qt::black);
-    black.setColor(QPalette::Text, Qt::black);
-    setPalette(black);
+    fixTextColour(this, Qt::black);
 }
 
 void ReadMeWindow::buildControls() {

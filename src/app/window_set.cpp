@@ -25,6 +25,11 @@ WindowSet::WindowSet(DrawSession& session, const StartupOptions& options) {
     m_favouritesWindow = std::make_unique<FavouritesWindow>(session);
     runGuarded([this] { m_favouritesWindow->onCreated(); });
 
+    // Each secondary window stays in front of the window it is opened from.
+    m_aboutBox->setOpener(m_mainWindow.get());
+    m_readMeWindow->setOpener(m_aboutBox.get());
+    m_drawsDataWindow->setOpener(m_mainWindow.get());
+    m_favouritesWindow->setOpener(m_mainWindow.get());
     m_aboutBox->setReadMeWindow(m_readMeWindow.get());
     m_mainWindow->setWindows({.aboutBox = m_aboutBox.get(),
                               .favourites = m_favouritesWindow.get(),

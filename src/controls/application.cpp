@@ -15,6 +15,9 @@ void initialiseApplicationObject(QApplication& application) {
     // From a pixmap: an icon made from a file name would first look for icon engine
     // plug-ins, which costs more at start-up than the whole icon.
     QApplication::setWindowIcon(QIcon(resourcePixmap(QStringLiteral(":/zellupo/zellupo-48.png"))));
+    // The windows are drawn for the Fusion look, whatever style the desktop or the command
+    // line chooses; their colours still follow the desktop's palette.
+    QApplication::setStyle(QStringLiteral("Fusion"));
     QFont font = QApplication::font();
     font.setPointSize(8);
     QApplication::setFont(font);

@@ -1,5 +1,6 @@
 #include "controls/fixed_window.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -8,10 +9,27 @@
 namespace zellupo {
 namespace {
 
+// A shown window is checked every few milliseconds until its frame has stood centred for
+// a few checks in a row. A window with no frame after a second has no window manager; a
+// framed one is given a few seconds in all.
 constexpr int kCentringCheckMs = 20;
-constexpr int kCentringChecks = 50;
+constexpr int kUnframedChecks = 50;
+constexpr int kCentringChecks = 200;
+constexpr int kSteadyChecks = 3;
+
+// Under Wayland the compositor alone places windows: a program cannot move its own.
+bool placesItsOwnWindows() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
 
 }  // namespace
+
+QFont designFont() {
+    QFont font(QStringLiteral("Sans Serif"), 8);
+    font.setStyleHint(QFont::SansSerif);
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    return font;
+}
 
 FixedWindow::FixedWindow(const QString& caption, int clientWidth, int clientHeight, Border border) {
     static int made = 0;
@@ -26,6 +44,7 @@ FixedWindow::FixedWindow(const QString& caption, int clientWidth, int clientHeig
         flags |= Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint;
     }
     setWindowFlags(flags);
+    setFont(designFont());
     m_centring.setInterval(kCentringCheckMs);
     connect(&m_centring, &QTimer::timeout, this, &FixedWindow::centreFrame);
 }
@@ -37,7 +56,16 @@ void FixedWindow::ensureBuilt() {
 }
 
 void FixedWindow::setVisible(bool visible) {
-    if (visible) ensureBuilt();
+    if (visible) {
+        ensureBuilt();
+        // The desktop learns of the opener before it first sees the window: a Wayland
+        // compositor reads it only then.
+        if (m_opener != nullptr && !isVisible()) {
+            createWinId();
+            m_opener->window()->createWinId();
+            windowHandle()->setTransientParent(m_opener->window()->windowHandle());
+        }
+    }
     QDialog::setVisible(visible);
 }
 
@@ -70,14 +98,17 @@ void FixedWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
     if (m_initialFocus != nullptr) m_initialFocus->setFocus();
+    if (!placesItsOwnWindows()) return;
     m_centringChecks = 0;
+    m_steadyChecks = 0;
     m_centring.start();
 }
 
 // Qt places a window before a window manager has framed it, so the frame it centres is a
-// guess. The window is centred again, once, as soon as its real frame is known: the frame
-// usually comes with a move, else a check every few milliseconds finds it, and gives up
-// after a second (no window manager, no frame).
+// guess, and a window manager may place the window itself when it maps it. The window is
+// centred from its real frame: once it is on screen and framed, it is moved wherever its
+// frame is not centred, and the checks end when it has stayed centred for a few of them.
+// The frame usually comes with a move, else a check every few milliseconds finds it.
 void FixedWindow::moveEvent(QMoveEvent* event) {
     QDialog::moveEvent(event);
     if (m_centring.isActive()) centreFrame();
@@ -96,12 +127,18 @@ void FixedWindow::centreFrame() {
     }
     // Asked of the window itself: the widget's copy of the frame may be older.
     const QMargins frame = window->frameMargins();
-    if (frame.isNull()) return;
-    m_centring.stop();
+    if (frame.isNull() && m_centringChecks > kUnframedChecks) m_centring.stop();
+    if (!window->isExposed() || frame.isNull()) return;
     const QRect area = screen()->geometry();
     const QSize outer = size().grownBy(frame);
-    window->setFramePosition({area.x() + (area.width() - outer.width()) / 2,
-                              area.y() + (area.height() - outer.height()) / 2});
+    const QPoint centred(area.x() + (area.width() - outer.width()) / 2,
+                         area.y() + (area.height() - outer.height()) / 2);
+    if (window->framePosition() != centred) {
+        m_steadyChecks = 0;
+        window->setFramePosition(centred);
+    } else if (++m_steadyChecks >= kSteadyChecks) {
+        m_centring.stop();
+    }
 }
 
 }  // namespace zellupo

@@ -1,6 +1,10 @@
 // A window of the fixed window set: caption, fixed client size, border style, centred on
 // the screen when shown, shown modally with a modal result, closed by close().
 //
+// The layouts are made for one font: every window keeps its design font, whatever font the
+// desktop's theme sets for the application before or after start-up. A window opened from
+// another one (its opener) stays in front of it: the desktop knows it as its transient.
+//
 // Keys work as the program's users expect of a dialog: Enter presses the button that has the
 // focus, else the window's default button if it has one; Escape closes nothing. A window may
 // name the control that has the focus whenever it opens.
@@ -13,12 +17,17 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QFont>
 #include <QString>
 #include <QTimer>
 
 #include "controls/guard.h"
 
 namespace zellupo {
+
+// The font the windows are laid out for: the desktop's sans-serif face at 8 points, with
+// every property fixed, so that no font set for the whole application replaces it.
+[[nodiscard]] QFont designFont();
 
 enum class Border {
     Single,      // main window: system menu, minimise box, no maximise box, not resizable
@@ -39,6 +48,9 @@ public:
     [[nodiscard]] int creationNumber() const { return m_creationNumber; }
     // Closes a modally shown window with this result.
     void setModalResult(int result);
+
+    // The window this one is opened from; it stays in front of it while open.
+    void setOpener(QWidget* opener) { m_opener = opener; }
 
     // The control that takes the focus each time the window opens.
     void setInitialFocus(QWidget* control) { m_initialFocus = control; }
@@ -73,9 +85,11 @@ private:
     int m_creationNumber;
     bool m_built = false;
     QWidget* m_initialFocus = nullptr;
+    QWidget* m_opener = nullptr;
     // Runs while a shown window waits for the window manager's frame, to centre it.
     QTimer m_centring;
     int m_centringChecks = 0;
+    int m_steadyChecks = 0;
 };
 
 }  // namespace zellupo

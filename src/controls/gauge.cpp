@@ -2,13 +2,17 @@
 
 #include <qdrawutil.h>
 
+#include <QAccessible>
 #include <QPainter>
 #include <algorithm>
+
+#include "controls/accessible_controls.h"
 
 namespace zellupo {
 
 Gauge::Gauge(QWidget* parent, int minValue, int maxValue)
     : QWidget(parent), m_minValue(minValue), m_maxValue(maxValue), m_value(minValue) {
+    installAccessibleControls();
     setAccessibleName(tr("Progress"));
     setAccessibleDescription(QStringLiteral("0%"));
 }
@@ -18,6 +22,10 @@ void Gauge::setValue(int value) {
     if (value == m_value) return;
     m_value = value;
     setAccessibleDescription(QString::number(percentDone()) + QLatin1Char('%'));
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent changed(this, m_value);
+        QAccessible::updateAccessibility(&changed);
+    }
     update();
 }
 

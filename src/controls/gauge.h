@@ -1,5 +1,6 @@
 // A horizontal progress gauge: a bar in the highlight colour with its percentage as text.
-// The value is clamped to minimum .. maximum when set and reads back clamped.
+// The value is clamped to minimum .. maximum when set and reads back clamped. A screen
+// reader sees a progress bar with its value.
 #pragma once
 
 #include <QWidget>
@@ -12,6 +13,8 @@ class Gauge : public QWidget {
 public:
     explicit Gauge(QWidget* parent, int minValue = 0, int maxValue = 100);
 
+    [[nodiscard]] int minimum() const { return m_minValue; }
+    [[nodiscard]] int maximum() const { return m_maxValue; }
     [[nodiscard]] int value() const { return m_value; }
     void setValue(int value);
     [[nodiscard]] int percentDone() const;

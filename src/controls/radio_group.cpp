@@ -14,9 +14,12 @@ RadioGroup::RadioGroup(QWidget* parent, const QString& caption, const QStringLis
     for (int i = 0; i < items.size(); ++i) {
         auto* button = new QRadioButton(items[i], this);
         button->setAccessibleName(caption + QLatin1Char(' ') + items[i]);
-        // The user's choice, by mouse or by the arrow keys that move between items.
-        connect(button, &QRadioButton::clicked, this,
-                [this, i] { runGuarded([this, i] { setCurrentIndex(i); }); });
+        // The user's choice, by mouse, by the arrow keys that move between items, or by a
+        // screen reader's toggle: each checks the item. The group checks its items itself
+        // only once its index has moved, so those never count as a choice.
+        connect(button, &QRadioButton::toggled, this, [this, i](bool checked) {
+            if (checked && i != m_currentIndex) runGuarded([this, i] { setCurrentIndex(i); });
+        });
         m_buttons.push_back(button);
     }
 }

@@ -1,11 +1,13 @@
 #include "controls/spin_edit.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <algorithm>
 
+#include "controls/accessible_controls.h"
 #include "controls/guard.h"
 
 namespace zellupo {
@@ -48,6 +50,7 @@ SpinEdit::SpinEdit(QWidget* parent, int minValue, int maxValue, int value, Delet
     m_edit->installEventFilter(this);
     setFocusProxy(m_edit);
     setFocusPolicy(Qt::StrongFocus);
+    installAccessibleControls();
 
     connect(m_up, &QToolButton::clicked, this, [this] { userStep(+1); });
     connect(m_down, &QToolButton::clicked, this, [this] { userStep(-1); });
@@ -68,6 +71,10 @@ void SpinEdit::setValue(int value) {
     const QString text = QString::number(std::clamp(value, m_minValue, m_maxValue));
     if (text == m_edit->text()) return;
     m_edit->setText(text);
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent changed(this, this->value());
+        QAccessible::updateAccessibility(&changed);
+    }
     if (onValueChanged) onValueChanged();
 }
 

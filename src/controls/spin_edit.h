@@ -5,6 +5,7 @@
 //
 // Assigning the value in code runs onValueChanged at once, nested, when the shown text changes, and
 // lets its errors reach the assigning code; the user's steps run it through the error guard.
+// A screen reader sees a spin box with its value, and may set or step it as the user does.
 #pragma once
 
 #include <QLineEdit>

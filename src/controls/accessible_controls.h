@@ -1,0 +1,12 @@
+// What a screen reader sees of the program's own controls, and what it can do with them:
+// a SpinEdit is a spin box with its value, minimum, maximum and step of 1, which the reader
+// may set or step as the arrows do; a Gauge is a progress bar with its value.
+#pragma once
+
+namespace zellupo {
+
+// Makes these known to the accessibility framework; the controls call it when made. Once
+// is enough: later calls do nothing.
+void installAccessibleControls();
+
+}  // namespace zellupo
