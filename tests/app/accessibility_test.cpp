@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -10,6 +11,7 @@
 #include <map>
 
 #include "about/about_box.h"
+#include "about/opened_targets.h"
 #include "about/read_me_window.h"
 #include "app/window_set.h"
 #include "controls/digit_display.h"
@@ -20,6 +22,12 @@
 
 namespace zellupo {
 namespace {
+
+QAccessibleInterface* accessible(QWidget* widget) {
+    QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(widget);
+    EXPECT_NE(interface, nullptr) << widget->metaObject()->className();
+    return interface;
+}
 
 QString accessibleName(QWidget* widget) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
@@ -72,6 +80,75 @@ TEST_F(Accessibility, EachWindowsMnemonicsAreDistinct) {
             seen[key] = text;
         }
     }
+}
+
+// What a screen reader does with a control is what the user's click or key does.
+TEST_F(Accessibility, EveryActionAReaderOffersDoesWhatTheUserWould) {
+    windows();
+    MainWindow& main = set.mainWindow();
+
+    // A toggled item is a choice: the count, the caption and the displays follow.
+    QAccessibleActionInterface* item =
+        accessible(main.pickCountGroup->button(2))->actionInterface();
+    ASSERT_TRUE(item->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    item->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(main.pickCountGroup->currentIndex(), 2);
+    EXPECT_EQ(session.pickCount, 3);
+    EXPECT_EQ(main.selectionLabel->text(), "3 Numbers Drawn From 1 - 49 inclusive");
+    EXPECT_TRUE(main.slotVisible(3));
+    EXPECT_FALSE(main.slotVisible(4));
+
+    // The highest number is a spin box with a value the reader may set or step, within
+    // its limits.
+    QAccessibleInterface* box = accessible(main.highestNumberBox);
+    EXPECT_EQ(box->role(), QAccessible::SpinBox);
+    QAccessibleValueInterface* number = box->valueInterface();
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->currentValue().toInt(), 49);
+    EXPECT_EQ(number->minimumValue().toInt(), 10);
+    EXPECT_EQ(number->maximumValue().toInt(), 99);
+    EXPECT_EQ(number->minimumStepSize().toInt(), 1);
+    number->setCurrentValue(60);
+    EXPECT_EQ(main.highestNumberBox->value(), 60);
+    EXPECT_EQ(main.selectionLabel->text(), "3 Numbers Drawn From 1 - 60 inclusive");
+    box->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    EXPECT_EQ(box->text(QAccessible::Value), "61");
+    number->setCurrentValue(500);
+    EXPECT_EQ(main.highestNumberBox->value(), 99);
+
+    // The gauge is a progress bar with its value.
+    QAccessibleInterface* gauge = accessible(main.progressGauge);
+    EXPECT_EQ(gauge->role(), QAccessible::ProgressBar);
+    ASSERT_NE(gauge->valueInterface(), nullptr);
+    main.progressGauge->setValue(30);
+    EXPECT_EQ(gauge->valueInterface()->currentValue().toInt(), 30);
+    EXPECT_EQ(gauge->valueInterface()->maximumValue().toInt(), 100);
+
+    // The web-site link is a link that Press opens.
+    testing::OpenedTargets opened;
+    QAccessibleInterface* link = accessible(set.aboutBox().webSiteLink);
+    EXPECT_EQ(link->role(), QAccessible::Link);
+    ASSERT_TRUE(
+        link->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(opened.targets(), QStringList{set.aboutBox().webSiteLink->url()});
+}
+
+TEST(AccessibleSelection, AToggledItemIsTheSelectionSavedAtExit) {
+    QTemporaryDir dir;
+    const QString settings = dir.filePath("Zellupo.ini");
+    {
+        DrawSession session;
+        WindowSet set{session, {settings, LocaleSettings{}}};
+        QAccessible::queryAccessibleInterface(set.mainWindow().pickCountGroup->button(2))
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::toggleAction());
+    }
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    EXPECT_TRUE(saved.contains("Pick=3\r\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("Selection=2\r\n")) << saved.toStdString();
 }
 
 }  // namespace
