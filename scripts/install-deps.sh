@@ -9,6 +9,7 @@ run_packages=(cmake g++ make qt6-base-dev libcups2-dev qt6-qpa-plugins fonts-dej
 package_packages=(dpkg-dev file)
 test_packages=(libgtest-dev libbenchmark-dev python3 xvfb xauth xdotool openbox x11-utils imagemagick
                dbus cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
+               weston qt6-wayland at-spi2-core python3-pyatspi gir1.2-atspi-2.0
                clang libclang-rt-14-dev
                lintian appstream desktop-file-utils man-db)
 
