@@ -35,6 +35,7 @@ namespace {
     X(httpAssembleURIf) \
     X(httpClose) \
     X(httpConnect2) \
+    X(httpError) \
     X(httpSetTimeout) \
     X(ippAddString) \
     X(ippAddStrings) \
@@ -149,6 +150,13 @@ Ipp newRequest(ipp_op_t operation, const PrinterQueue& printer) {
     return request;
 }
 
+// Whether the last request got no answer because the connection to the scheduler broke
+// (the connection holds the system's error for that), rather than an answer that said no.
+bool connectionLost(http_t* http) {
+    const ipp_status_t status = cupsLastError();
+    return httpError(http) != 0 || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+}
+
 bool succeeded(const Ipp& response) {
     return response && ippGetStatusCode(response.get()) <= IPP_STATUS_OK_CONFLICTING;
 }
@@ -242,6 +250,7 @@ std::optional<PrinterQueue> PrintingSystem::defaultPrinter() {
         cupsFreeDests(1, destination);
     }
     exchange.throwIfTimedOut();
+    if (!printer && connectionLost(m_connection->http)) throw Error(kPrintingSystemLost);
     return printer;
 }
 
@@ -253,6 +262,7 @@ Paper PrintingSystem::paperOf(const PrinterQueue& printer) {
                   nullptr, wanted);
     const Ipp response(cupsDoRequest(m_connection->http, request.release(), kResource));
     exchange.throwIfTimedOut();
+    if (!response && connectionLost(m_connection->http)) throw Error(kPrintingSystemLost);
     if (!succeeded(response)) throw Error(kPrinterNotValid);
     return paperIn(response.get());
 }
@@ -272,6 +282,7 @@ void PrintingSystem::print(const PrinterQueue& printer, std::string_view pdf) {
     }
     exchange.throwIfTimedOut();
     if (succeeded(response)) return;
+    if (!response && connectionLost(m_connection->http)) throw Error(kPrintingSystemLost);
 
     const ipp_status_t status = response ? ippGetStatusCode(response.get()) : cupsLastError();
     if (status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {

@@ -28,6 +28,8 @@ inline constexpr const char* kNoDefaultPrinter = "There is no default printer cu
 inline constexpr const char* kPrinterNotValid = "Printer selected is not valid";
 inline constexpr const char* kPrintingSystemNoAnswer =
     "The printing system did not answer within 5 seconds";
+// The scheduler closed the connection or went away while a print was under way.
+inline constexpr const char* kPrintingSystemLost = "The printing system stopped answering";
 
 // A print queue of the scheduler: its name and the address that requests name it by.
 struct PrinterQueue {
@@ -76,7 +78,8 @@ public:
     void print(const PrinterQueue& printer, std::string_view pdf);
 
     // Every call above raises kPrintingSystemNoAnswer once the waits of this print have
-    // used up the patience.
+    // used up the patience, and kPrintingSystemLost when the scheduler drops the
+    // connection instead of answering (it stopped, or was killed).
 
 private:
     std::unique_ptr<PrintingConnection> m_connection;

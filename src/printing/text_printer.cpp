@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPageSize>
 #include <QPainter>
@@ -92,6 +93,8 @@ std::vector<PrintedPage> drawDocument(const std::vector<std::string>& lines,
     QFont font = painter.font();
     font.setPointSize(kPrintPointSize);
     painter.setFont(font);
+    // Without any font the text would be drawn as nothing at all: a blank page.
+    if (QFontInfo(painter.font()).family().isEmpty()) throw Error(kNoPrintFont);
     const QFontMetrics metrics = painter.fontMetrics();
     const auto textWidth = [&metrics](std::string_view text) {
         return metrics.horizontalAdvance(

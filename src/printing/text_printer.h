@@ -18,6 +18,8 @@
 namespace zellupo {
 
 inline constexpr int kPrintPointSize = 14;
+// The system has no font to draw the text with: the pages would come out blank.
+inline constexpr const char* kNoPrintFont = "There is no font to print the log with";
 // Dots per inch of the drawn pages, those of a high-resolution printer.
 inline constexpr int kPrintResolution = 1200;
 
@@ -62,8 +64,9 @@ public:
     // Prints the lines as one job with an empty document name. The default printer is looked
     // up at the first print that finds one and kept for later prints. Raises
     // kNoDefaultPrinter when there is none yet, kPrinterNotValid when the printer is gone,
-    // and the printing system's errors when it refuses the job or does not answer in time
-    // (printing_system.h); nothing is printed then. Returns the pages as laid out and drawn.
+    // kNoPrintFont when no font can draw the text, and the printing system's errors when it refuses
+    // the job or does not answer in time (printing_system.h); nothing is printed then. Returns the
+    // pages as laid out and drawn.
     std::vector<PrintedPage> print(const std::vector<std::string>& lines);
 
     // The printer that later prints go to, once one was found.

@@ -224,6 +224,16 @@ kill -CONT "$cupsd_pid"
     fail "wrong message for a silent scheduler"
 wait_until 150 scheduler_up || fail "the scheduler did not come back"
 
+echo "== no font to print with"
+printf '<?xml version="1.0"?>\n<fontconfig><cachedir>%s</cachedir></fontconfig>\n' \
+    "$work/cache/fonts" > "$work/no-fonts.conf"
+FONTCONFIG_FILE="$work/no-fonts.conf" run_tool --print
+[[ $tool_status -eq 3 ]] || fail "printing without any font did not end in an error box"
+[[ $tool_output == "There is no font to print the log with." ]] ||
+    fail "wrong message for printing without a font"
+no_jobs || fail "a print without a font is waiting in the queue"
+[[ $(pdfs | wc -l) -eq 1 ]] || fail "a print without a font was sent"
+
 echo "== the printer is gone"
 run_tool --lose-printer "$queue"
 [[ $tool_status -eq 3 ]] || fail "printing to a removed printer did not end in an error box"

@@ -4,12 +4,15 @@
 
 #include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <stop_token>
+#include <thread>
 
 #include "support/error_of.h"
 
@@ -30,6 +33,10 @@ protected:
         cupsSetServer(m_socket.c_str());
     }
     void TearDown() override {
+        if (m_dropper.joinable()) {
+            m_dropper.request_stop();
+            m_dropper.join();
+        }
         cupsSetServer(nullptr);
         if (m_listener >= 0) ::close(m_listener);
         fs::remove_all(m_folder);
@@ -47,9 +54,24 @@ protected:
         ASSERT_EQ(::listen(m_listener, 8), 0);
     }
 
+    // A scheduler that takes each connection and drops it again at once, as one that is
+    // stopped or killed in the middle of a print does.
+    void startDroppingScheduler() {
+        startSilentScheduler();
+        m_dropper = std::jthread([listener = m_listener](std::stop_token stop) {
+            while (!stop.stop_requested()) {
+                pollfd waiting{listener, POLLIN, 0};
+                if (::poll(&waiting, 1, 50) <= 0) continue;
+                const int connection = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+                if (connection >= 0) ::close(connection);
+            }
+        });
+    }
+
     fs::path m_folder;
     std::string m_socket;
     int m_listener = -1;
+    std::jthread m_dropper;
 };
 
 TEST_F(PrintingSystemTest, WithoutASchedulerThereIsNoDefaultPrinter) {
@@ -70,6 +92,14 @@ TEST_F(PrintingSystemTest, ASchedulerThatDoesNotAnswerEndsThePrintWithItsOwnMess
               kPrintingSystemNoAnswer);
     // Only a guard against hanging: the library alone would wait for minutes.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+TEST_F(PrintingSystemTest, ASchedulerThatDropsTheConnectionEndsThePrintWithItsOwnMessage) {
+    startDroppingScheduler();
+    const PrinterQueue queue{"queue", "ipp://localhost/printers/queue"};
+    EXPECT_EQ(errorOf([&] { (void)PrintingSystem().defaultPrinter(); }), kPrintingSystemLost);
+    EXPECT_EQ(errorOf([&] { (void)PrintingSystem().paperOf(queue); }), kPrintingSystemLost);
+    EXPECT_EQ(errorOf([&] { PrintingSystem().print(queue, "%PDF-1.4\n"); }), kPrintingSystemLost);
 }
 
 }  // namespace
