@@ -111,6 +111,8 @@ public:
     explicit Exchange(PrintingConnection& connection)
         : m_connection(connection), m_start(Clock::now()) {
         m_connection.deadline = m_start + m_connection.patienceLeft;
+        // The library keeps this for each thread, and each exchange may run on another one.
+        cupsSetPasswordCB2(noPassword, nullptr);
     }
     Exchange(const Exchange&) = delete;
     Exchange& operator=(const Exchange&) = delete;
@@ -218,7 +220,6 @@ PrintingSystem::PrintingSystem(std::chrono::milliseconds patience)
     // Without the library there is no printing system, so no printer either.
     if (!cupsLoaded()) throw Error(kNoDefaultPrinter);
     m_connection->patienceLeft = patience;
-    cupsSetPasswordCB2(noPassword, nullptr);
     const Exchange exchange(*m_connection);
     m_connection->http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(),
                                       1, exchange.millisecondsLeft(), nullptr);

@@ -53,6 +53,7 @@ struct Paper {
 // The paper taken when the printer names none: A4, printable to its edges.
 inline constexpr Paper kFallbackPaper{21000, 29700, 0, 0, 0, 0};
 
+// One PrintingSystem may be used from one thread after another, never from two at once.
 class PrintingSystem {
 public:
     // Connects to the scheduler. Raises kNoDefaultPrinter when there is none to connect to

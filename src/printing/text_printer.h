@@ -3,7 +3,8 @@
 // is a pure function (layoutPages) so that it can be checked without a printer;
 // TextPrinter asks the printing system for the printer and its paper, measures with the
 // font, lays the lines out, draws them into a PDF document on that paper and hands the
-// document to the printer (printing_system.h), which bounds every wait.
+// document to the printer (printing_system.h), which bounds every wait. Those waits run off
+// the GUI thread: meanwhile the windows repaint under a busy cursor and take no input.
 #pragma once
 
 #include <QPageLayout>
