@@ -215,7 +215,7 @@ std::string reasonIn(const Ipp& response) {
 
 }  // namespace
 
-PrintingSystem::PrintingSystem(std::chrono::milliseconds patience)
+PrintingSystem::PrintingSystem(std::chrono::milliseconds patience, PrinterFound printerFound)
     : m_connection(std::make_unique<PrintingConnection>()) {
     // Without the library there is no printing system, so no printer either.
     if (!cupsLoaded()) throw Error(kNoDefaultPrinter);
@@ -224,7 +224,9 @@ PrintingSystem::PrintingSystem(std::chrono::milliseconds patience)
     m_connection->http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(),
                                       1, exchange.millisecondsLeft(), nullptr);
     if (m_connection->http == nullptr) {
-        throw Error(exchange.deadlinePassed() ? kPrintingSystemNoAnswer : kNoDefaultPrinter);
+        if (exchange.deadlinePassed()) throw Error(kPrintingSystemNoAnswer);
+        throw Error(printerFound == PrinterFound::Earlier ? kPrintingSystemLost
+                                                          : kNoDefaultPrinter);
     }
     httpSetTimeout(m_connection->http, kWaitSliceSeconds, keepWaiting, m_connection.get());
 }

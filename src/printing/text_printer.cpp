@@ -122,7 +122,8 @@ std::vector<PrintedPage> TextPrinter::print(const std::vector<std::string>& line
     std::optional<PrintingSystem> printing;
     std::optional<PrinterQueue> printer = m_printer;
     runOffGuiThread([&] {
-        printing.emplace();
+        printing.emplace(kPrintingSystemPatience,
+                         printer ? PrinterFound::Earlier : PrinterFound::NotYet);
         if (!printer) printer = printing->defaultPrinter();
     });
     if (!printer) throw Error(kNoDefaultPrinter);

@@ -11,7 +11,9 @@
 #   4. with the scheduler stopped (SIGSTOP), Print gives up after its bound of 5 seconds with
 #      its own message ("timeout" only guards against a hang: the time is not measured);
 #   5. once the printer of the first print is gone, Print shows "Printer selected is not
-#      valid." and prints nothing.
+#      valid." and prints nothing;
+#   6. once the scheduler of a first print is killed, Print shows "The printing system stopped
+#      answering." (not that there is no default printer).
 # The scheduler is stopped and every file it needed is removed, whatever happens.
 #
 # Usage: print_cups_test.sh PRINT_TOOL       (exit 77: skipped, the machine cannot run it)
@@ -239,5 +241,20 @@ run_tool --lose-printer "$queue"
 [[ $tool_status -eq 3 ]] || fail "printing to a removed printer did not end in an error box"
 [[ $tool_output == "Printer selected is not valid." ]] ||
     fail "wrong message for a removed printer"
+
+echo "== the scheduler is killed after a first print"
+lpadmin -p "$queue" -E -v "cups-pdf:/$queue" -P "$ppd" > /dev/null 2>&1 ||
+    fail "cannot add the PDF queue again"
+lpadmin -d "$queue"
+# The first print finds the printer; the queue refuses the job, so that no job is left
+# running when the scheduler dies.
+cupsreject "$queue"
+run_tool --lose-scheduler "$cupsd_pid"
+wait "$cupsd_pid" 2> /dev/null || true
+cupsd_pid=
+[[ $tool_status -eq 3 ]] || fail "printing without the scheduler did not end in an error box"
+refused="The printer $queue is not accepting print jobs."
+[[ $tool_output == "$refused"$'\n'"The printing system stopped answering." ]] ||
+    fail "wrong message for a killed scheduler"
 
 echo "PASSED"

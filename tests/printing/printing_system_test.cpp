@@ -1,5 +1,5 @@
-// The printing system against stand-in schedulers: none at all, and one that takes the
-// connection but never answers.
+// The printing system against stand-in schedulers: none at all, a killed one's socket, one
+// that takes the connection but never answers, and one that drops it.
 #include "printing/printing_system.h"
 
 #include <cups/cups.h>
@@ -54,6 +54,18 @@ protected:
         ASSERT_EQ(::listen(m_listener, 8), 0);
     }
 
+    // The socket a killed scheduler leaves behind: there, but nobody listens on it.
+    void leaveDeadSocket() {
+        const int dead = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(dead, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(m_socket.size(), sizeof address.sun_path);
+        m_socket.copy(address.sun_path, m_socket.size());
+        ASSERT_EQ(::bind(dead, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ::close(dead);
+    }
+
     // A scheduler that takes each connection and drops it again at once, as one that is
     // stopped or killed in the middle of a print does.
     void startDroppingScheduler() {
@@ -76,6 +88,33 @@ protected:
 
 TEST_F(PrintingSystemTest, WithoutASchedulerThereIsNoDefaultPrinter) {
     EXPECT_EQ(errorOf([] { PrintingSystem printing; }), kNoDefaultPrinter);
+}
+
+// No scheduler to connect to means no printer until a print has found one; after that it
+// means the printing system went away.
+TEST_F(PrintingSystemTest, WithoutASchedulerAPrinterFoundEarlierIsOutOfReach) {
+    struct Case {
+        bool socketLeftBehind;
+        PrinterFound printerFound;
+        const char* message;
+    };
+    const Case cases[] = {
+        {false, PrinterFound::NotYet, kNoDefaultPrinter},
+        {true, PrinterFound::NotYet, kNoDefaultPrinter},
+        {false, PrinterFound::Earlier, kPrintingSystemLost},
+        {true, PrinterFound::Earlier, kPrintingSystemLost},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << (c.socketLeftBehind ? "a killed scheduler's socket" : "no socket")
+                     << (c.printerFound == PrinterFound::Earlier ? ", printer found earlier"
+                                                                 : ", no printer found yet"));
+        fs::remove(m_socket);
+        if (c.socketLeftBehind) leaveDeadSocket();
+        EXPECT_EQ(
+            errorOf([&] { PrintingSystem printing(kPrintingSystemPatience, c.printerFound); }),
+            c.message);
+    }
 }
 
 TEST_F(PrintingSystemTest, ASchedulerThatDoesNotAnswerEndsThePrintWithItsOwnMessage) {
