@@ -1,6 +1,10 @@
 #include "app/command_line.h"
 
+#include <unistd.h>
+
 #include <QCommandLineParser>
+#include <cstdlib>
+#include <string_view>
 
 #include "about/about_settings.h"
 
@@ -44,7 +48,36 @@ constexpr QtOption kQtOptions[] = {
 // Two more that Qt reads without documenting them: accepted, never listed.
 constexpr const char* kUnlistedQtSwitches[] = {"testability", "qdevel"};
 
+// The options with a value that Qt itself reads in the form -name=value as well.
+constexpr std::string_view kJoinedValueOptions[] = {"style", "stylesheet", "qmljsdebugger"};
+
 constexpr QLatin1StringView kProgram("zellupo");
+
+// The option an argument names, without its dashes and any "=value"; "" for no option.
+std::string_view optionName(std::string_view argument) {
+    if (!argument.starts_with('-') || argument == "-" || argument == "--") return {};
+    argument.remove_prefix(argument.starts_with("--") ? 2 : 1);
+    return argument.substr(0, argument.find('='));
+}
+
+const QtOption* qtOptionWithValue(std::string_view name) {
+    for (const QtOption& option : kQtOptions) {
+        if (option.valueName != nullptr && name == option.name) return &option;
+    }
+    return nullptr;
+}
+
+bool joinedValueReadByQt(std::string_view name) {
+    for (const std::string_view joined : kJoinedValueOptions) {
+        if (name == joined) return true;
+    }
+    return false;
+}
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
 
 void describeOptions(QCommandLineParser& parser, bool listQtOptions) {
     // Qt's own options are single-dash words (-platform): read -abc as one option, not three.
@@ -101,6 +134,72 @@ CommandLineAnswer answerCommandLine(const QStringList& arguments) {
         return {0, helpText(everything), {}};
     }
     return {};
+}
+
+std::vector<std::string> qtArguments(const std::vector<std::string>& arguments) {
+    std::vector<std::string> result;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const std::string_view name = i == 0 ? std::string_view() : optionName(argument);
+        if (qtOptionWithValue(name) == nullptr) {
+            result.push_back(argument);
+            continue;
+        }
+        const std::size_t equals = argument.find('=');
+        if (equals == std::string::npos) {
+            // The value follows as the next argument, whatever it looks like.
+            result.push_back(argument);
+            if (i + 1 < arguments.size()) result.push_back(arguments[++i]);
+        } else if (joinedValueReadByQt(name)) {
+            result.push_back(argument);
+        } else {
+            result.push_back(argument.substr(0, equals));
+            result.push_back(argument.substr(equals + 1));
+        }
+    }
+    return result;
+}
+
+DisplaySetting systemDisplaySetting() {
+    DisplaySetting setting{environment("QT_QPA_PLATFORM"), environment("DISPLAY"),
+                           environment("WAYLAND_DISPLAY")};
+    const std::string runtime = environment("XDG_RUNTIME_DIR");
+    setting.waylandSocket =
+        !runtime.empty() && ::access((runtime + "/wayland-0").c_str(), F_OK) == 0;
+    return setting;
+}
+
+bool displayMissing(const std::vector<std::string>& qtArguments, const DisplaySetting& setting) {
+    std::string platform = setting.qpaPlatform;
+    bool x11Display = !setting.x11Display.empty();
+    for (std::size_t i = 1; i + 1 < qtArguments.size(); ++i) {
+        const std::string_view name = optionName(qtArguments[i]);
+        if (qtOptionWithValue(name) == nullptr || qtArguments[i].find('=') != std::string::npos) {
+            continue;
+        }
+        if (name == "platform") platform = qtArguments[i + 1];
+        if (name == "display") x11Display = true;
+        ++i;
+    }
+    const bool waylandDisplay = !setting.waylandDisplay.empty() || setting.waylandSocket;
+    // Qt's own choice on Linux is X11, or Wayland in a Wayland session.
+    if (platform.empty()) return !x11Display && !waylandDisplay;
+    // A list of platforms to try in turn, each perhaps with options after a ":".
+    std::string_view rest = platform;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find(';');
+        const std::string_view entry = rest.substr(0, end);
+        const std::string_view name = entry.substr(0, entry.find(':'));
+        if (name == "xcb") {
+            if (x11Display) return false;
+        } else if (name.starts_with("wayland")) {
+            if (waylandDisplay) return false;
+        } else if (!name.empty()) {
+            return false;  // needs no display, or Qt says what is wrong
+        }
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    return true;
 }
 
 }  // namespace zellupo

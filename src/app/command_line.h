@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace zellupo {
 
@@ -21,5 +23,32 @@ struct CommandLineAnswer {
 // ...) are accepted with their values and left for the application object, which reads
 // them itself. Anything else is a usage error: status 2, a one-line message and the usage.
 [[nodiscard]] CommandLineAnswer answerCommandLine(const QStringList& arguments);
+
+// The arguments as the application object is to read them. The parser above also takes a
+// value joined with "=" (--platform=offscreen), which Qt reads only for -style,
+// -stylesheet and -qmljsdebugger and otherwise passes over: such a value is made the next
+// argument, so that every form the help promises reaches Qt.
+[[nodiscard]] std::vector<std::string> qtArguments(const std::vector<std::string>& arguments);
+
+// What decides whether the platform Qt will use has a display to open.
+struct DisplaySetting {
+    std::string qpaPlatform;     // QT_QPA_PLATFORM
+    std::string x11Display;      // DISPLAY
+    std::string waylandDisplay;  // WAYLAND_DISPLAY
+    bool waylandSocket = false;  // the default Wayland socket, $XDG_RUNTIME_DIR/wayland-0
+};
+
+// The setting of this process's environment.
+[[nodiscard]] DisplaySetting systemDisplaySetting();
+
+inline constexpr const char* kNoDisplayMessage =
+    "zellupo: cannot open a display (set DISPLAY or WAYLAND_DISPLAY)\n";
+
+// Whether Qt is certain to find no display: the platform named by -platform (the last one
+// given), else QT_QPA_PLATFORM, else Qt's default, is X11 (xcb) or Wayland, or a list of
+// only those, and none of them has its display. Any other platform (offscreen, minimal,
+// vnc, ...) needs none, or is left for Qt to judge.
+[[nodiscard]] bool displayMissing(const std::vector<std::string>& qtArguments,
+                                  const DisplaySetting& setting);
 
 }  // namespace zellupo

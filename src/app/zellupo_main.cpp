@@ -1,8 +1,12 @@
 #include "app/zellupo_main.h"
 
 #include <QApplication>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/window_set.h"
@@ -19,19 +23,39 @@ QStringList argumentsOf(int argc, char* argv[]) {
     return arguments;
 }
 
+// Prints the command line's answer. A help or version that cannot be written (a full disk,
+// a closed pipe) is a failure, as for any command-line tool.
+int printAnswer(const CommandLineAnswer& answer) {
+    std::fputs(answer.output.toLocal8Bit().constData(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        const int error = errno;
+        std::fprintf(stderr, "zellupo: cannot write the output: %s\n", std::strerror(error));
+        return 1;
+    }
+    std::fputs(answer.error.toLocal8Bit().constData(), stderr);
+    return *answer.exitStatus;
+}
+
 }  // namespace
 
 int runZellupo(int argc, char* argv[], const std::function<void(WindowSet&)>& started) {
     // Without arguments there is nothing to read, and the program starts at once.
     if (argc > 1) {
         const CommandLineAnswer answer = answerCommandLine(argumentsOf(argc, argv));
-        if (answer.exitStatus) {
-            std::fputs(answer.output.toLocal8Bit().constData(), stdout);
-            std::fputs(answer.error.toLocal8Bit().constData(), stderr);
-            return *answer.exitStatus;
-        }
+        if (answer.exitStatus) return printAnswer(answer);
     }
-    QApplication application(argc, argv);
+    // Qt's options in the forms Qt reads; these strings outlive the application object.
+    std::vector<std::string> arguments = qtArguments(std::vector<std::string>(argv, argv + argc));
+    // Without a display Qt would abort with a message about its plug-ins: say what is missing.
+    if (displayMissing(arguments, systemDisplaySetting())) {
+        std::fputs(kNoDisplayMessage, stderr);
+        return 1;
+    }
+    std::vector<char*> qtArgv;
+    for (std::string& argument : arguments) qtArgv.push_back(argument.data());
+    qtArgv.push_back(nullptr);
+    int qtArgc = static_cast<int>(arguments.size());
+    QApplication application(qtArgc, qtArgv.data());
     initialiseApplicationObject(application);
     std::optional<WindowSet> windows;
     try {

@@ -101,9 +101,7 @@ void ProfileEdit::commit() const {
     }
     if (exists && updated == content) {
         // The file already says so: it stays untouched, saving a needless rewrite and
-        // flush to disk. A folder where the write could not have been made still fails.
-        const std::string folder = target->substr(0, target->rfind('/') + 1);
-        if (::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0) throw failure;
+        // flush to disk. It may be written (checked above), in place if not otherwise.
         removeStaleTemporaries(*target);
         return;
     }

@@ -102,10 +102,11 @@ public:
     // Makes the writes, creating the file and its sections as needed. Through a symbolic
     // link the file it points to is replaced and the link stays. The new text goes to a
     // temporary file in the same folder, flushed to disk and then renamed over the old file,
-    // which keeps its permissions (replace_file.h); temporary files that killed saves left
-    // beside it are removed. A text that the writes leave unchanged is not written again.
-    // A file that cannot be written itself, a file that cannot be read (its other lines
-    // would be lost) or a folder that cannot be written raises
+    // which keeps its owner and permissions; where a rename cannot replace the file, it is
+    // written in place (replace_file.h). Temporary files that killed saves left beside it
+    // are removed. A text that the writes leave unchanged is not written again. A file that
+    // cannot be written itself, a file that cannot be read (its other lines would be lost)
+    // or, for a new file, a folder that cannot be written raises
     // Error("Unable to write to <full path>"), and the file stays as it was.
     void commit() const;
 

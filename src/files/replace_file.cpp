@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -93,6 +94,32 @@ std::optional<std::string> createTemporaryBeside(const std::string& target, int&
     return std::nullopt;
 }
 
+// Writes content over the file `old` describes, at target: the whole text first, then the
+// rest of the old text cut off, so that a full disk fails rather than leave a short file.
+ReplaceResult writeInPlace(const std::string& target, std::string_view content,
+                           const struct stat& old) {
+    FileDescriptor file(
+        ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat opened {};
+    if (!file.valid() || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
+        !sameFile(opened, old)) {
+        return ReplaceResult::CannotCreate;
+    }
+    if (!stepAllowed(ReplaceStep::Write)) return ReplaceResult::CannotWrite;
+    const auto size = static_cast<off_t>(content.size());
+    if (size > 0) {
+        // Where the file system can, take the room first: a full disk then fails here,
+        // before a byte of the old text is gone.
+        const int reserved = ::posix_fallocate(file.get(), 0, size);
+        if (reserved == ENOSPC || reserved == EFBIG) return ReplaceResult::CannotWrite;
+    }
+    if (!writeAll(file.get(), content) || ::ftruncate(file.get(), size) != 0 ||
+        !stepAllowed(ReplaceStep::Sync) || ::fsync(file.get()) != 0 || !file.close()) {
+        return ReplaceResult::CannotWrite;
+    }
+    return ReplaceResult::Replaced;
+}
+
 }  // namespace
 
 FileDescriptor::~FileDescriptor() {
@@ -112,7 +139,15 @@ bool writeAll(int fd, std::string_view data) {
         const ssize_t count = ::write(fd, data.data(), data.size());
         if (count < 0) {
             if (errno == EINTR) continue;
-            return false;
+            if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+            // A pipe or device opened without blocking is full: give its reader a while.
+            pollfd ready{fd, POLLOUT, 0};
+            int polled = 0;
+            do {
+                polled = ::poll(&ready, 1, kWriteStallMs);
+            } while (polled < 0 && errno == EINTR);
+            if (polled <= 0) return false;
+            continue;
         }
         if (count == 0) return false;
         data.remove_prefix(static_cast<std::size_t>(count));
@@ -170,24 +205,40 @@ void removeStaleTemporaries(const std::string& target) {
 ReplaceResult replaceFile(const std::string& target, std::string_view content,
                           const struct stat* old) {
     removeStaleTemporaries(target);
+    // A rename would part the file from its other names.
+    if (old != nullptr && old->st_nlink > 1) return writeInPlace(target, content, *old);
 
     int rawFd = -1;
+    errno = 0;
     const std::optional<std::string> temporary = stepAllowed(ReplaceStep::CreateTemporary)
                                                      ? createTemporaryBeside(target, rawFd)
                                                      : std::nullopt;
-    if (!temporary) return ReplaceResult::CannotCreate;
+    if (!temporary) {
+        // A folder that takes no new file may still hold a file that can be written.
+        if (old != nullptr && (errno == EACCES || errno == EPERM)) {
+            return writeInPlace(target, content, *old);
+        }
+        return ReplaceResult::CannotCreate;
+    }
     // The lock lasts until this descriptor closes, after the rename.
     FileDescriptor file(rawFd);
 
-    bool done = stepAllowed(ReplaceStep::Write) && writeAll(file.get(), content);
-    if (done && old != nullptr) {
-        // Only root may give a file away; for anyone else keeping owner and group is
-        // either a no-op or not allowed, and the permissions are what matters.
-        if (old->st_uid != ::geteuid() || old->st_gid != ::getegid()) {
-            [[maybe_unused]] const int ignored = ::fchown(file.get(), old->st_uid, old->st_gid);
+    if (old != nullptr) {
+        // The new file must be the old one's owner's, as the old one was. Only root may
+        // give a file away, so someone else's file (as in a sticky folder) is written in
+        // place.
+        struct stat made {};
+        const bool sameOwner = ::fstat(file.get(), &made) == 0 && made.st_uid == old->st_uid &&
+                               made.st_gid == old->st_gid;
+        if (!sameOwner && ::fchown(file.get(), old->st_uid, old->st_gid) != 0) {
+            ::unlink(temporary->c_str());
+            file.close();
+            return writeInPlace(target, content, *old);
         }
-        done = ::fchmod(file.get(), old->st_mode & 07777) == 0;
     }
+
+    bool done = stepAllowed(ReplaceStep::Write) && writeAll(file.get(), content);
+    done = done && (old == nullptr || ::fchmod(file.get(), old->st_mode & 07777) == 0);
     done = done && stepAllowed(ReplaceStep::Sync) && ::fsync(file.get()) == 0;
     done = done && stepAllowed(ReplaceStep::Rename) &&
            ::rename(temporary->c_str(), target.c_str()) == 0;

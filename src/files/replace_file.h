@@ -3,6 +3,15 @@
 // disk, and is then renamed over the old file in one step. The settings file and a saved log
 // are both written this way.
 //
+// Where a rename cannot stand in for the file as it is, the file itself is written over in
+// place instead: its folder takes no new file, the file belongs to someone else (in a
+// sticky folder, or the new file could not be given its owner and group), or it has more
+// than one name (a hard link), which a rename would part. In place, the whole new text is
+// written first and the rest cut off after, so that a full disk ends in an error, not in a
+// shortened file that looks complete; the room for the text is taken before the first byte
+// is written where the file system allows it, so that a full disk usually leaves the old
+// text whole. The file keeps its owner, group and mode.
+//
 // A temporary file is named "." + the file's name + ".tmp" + process id + "-" + a counter
 // ("Zellupo.ini" -> ".Zellupo.ini.tmp4242-0") and is locked (flock) by the save that writes it
 // for as long as that save runs. A save that is killed leaves its temporary file behind,
@@ -40,7 +49,12 @@ private:
     int m_fd;
 };
 
-// Writes all of data, going on after interruptions; false when the system refuses.
+// How long a write waits for a pipe or device that takes no more data for the moment.
+inline constexpr int kWriteStallMs = 5000;
+
+// Writes all of data, going on after interruptions; false when the system refuses. On a
+// descriptor opened without blocking, waits up to kWriteStallMs each time the other end
+// takes nothing, then gives up.
 bool writeAll(int fd, std::string_view data);
 
 // The path a write through `path` reaches: symbolic links are followed, also one whose
@@ -73,15 +87,17 @@ void removeStaleTemporaries(const std::string& target);
 
 enum class ReplaceResult {
     Replaced,
-    CannotCreate,  // no temporary file could be made in the target's folder
-    CannotWrite,   // writing, flushing or renaming it failed
+    CannotCreate,  // no temporary file could be made, nor the old file opened in place
+    CannotWrite,   // writing, flushing or renaming failed
 };
 
 // Replaces `target`, a path that is no symbolic link, with a file holding `content`. `old`
-// is the target's status when it exists: the new file then takes its permissions and, where
-// allowed, its owner; else the new file's mode is 0666 less the umask. Before anything is
-// written, temporary files that killed replacements of the same target left behind are
-// removed. On any failure the target stays as it was and no temporary file remains.
+// is the target's status when it exists (a regular file the caller may write): the new file
+// then takes its permissions and owner, and where the rename cannot give it those or
+// cannot replace the file at all (see above) the old file is written in place; else the
+// new file's mode is 0666 less the umask. Before anything is written, temporary files that
+// killed replacements of the same target left behind are removed. On a failure of the
+// rename path the target stays as it was; no temporary file ever remains.
 [[nodiscard]] ReplaceResult replaceFile(const std::string& target, std::string_view content,
                                         const struct stat* old);
 

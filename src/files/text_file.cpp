@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <cerrno>
 #include <optional>
 #include <string>
 
@@ -15,28 +14,13 @@
 namespace zellupo {
 namespace {
 
-// A device or a pipe has no content to lose: it is written as it is.
+// A device or a pipe has no content to lose: it is written as it is. Opened without
+// blocking, so that a pipe nobody reads fails at once instead of holding the window.
 void writeDirectly(const std::string& path, std::string_view text, const Error& cannotCreate) {
-    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    FileDescriptor file(
+        ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file.valid()) throw cannotCreate;
     if (!writeAll(file.get(), text) || !file.close()) throw Error(kStreamWriteError);
-}
-
-// A writable file in a folder that takes no new file cannot be replaced by a rename: it is
-// written over in place. The room for the whole text is taken first, so that a full disk
-// fails before the old text is touched.
-void overwriteInPlace(const std::string& path, std::string_view text, const Error& cannotCreate) {
-    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
-    if (!file.valid()) throw cannotCreate;
-    const auto size = static_cast<off_t>(text.size());
-    if (size > 0) {
-        const int reserved = ::posix_fallocate(file.get(), 0, size);
-        if (reserved == ENOSPC || reserved == EFBIG) throw Error(kStreamWriteError);
-    }
-    if (!writeAll(file.get(), text) || ::ftruncate(file.get(), size) != 0 ||
-        ::fsync(file.get()) != 0 || !file.close()) {
-        throw Error(kStreamWriteError);
-    }
 }
 
 }  // namespace
@@ -60,8 +44,7 @@ void saveTextFile(const QString& fileName, std::string_view text) {
         case ReplaceResult::CannotWrite:
             throw Error(kStreamWriteError);
         case ReplaceResult::CannotCreate:
-            if (!exists) throw cannotCreate;
-            overwriteInPlace(*target, text, cannotCreate);
+            throw cannotCreate;
     }
 }
 

@@ -13,11 +13,12 @@ inline constexpr const char* kStreamWriteError = "Stream write error";
 // flushed to disk and then renamed over it (replace_file.h), so that a failure - a full
 // disk, say - leaves the old file as it was and no partial or temporary file behind. A name
 // that is a symbolic link saves to the file the link points to, and the link stays; an
-// existing file keeps its permissions. A device or pipe is written as it is. A writable
-// file in a folder that takes no new files is written over in place, after its room on
-// the disk is taken. Raises "Cannot create file " + fileName when the file, or for a new
-// file its folder, cannot be written, and kStreamWriteError when the text cannot be
-// written completely.
+// existing file keeps its owner and permissions. A device or pipe is written as it is,
+// never waiting for a reader. Where a rename cannot replace the file (its folder takes no
+// new files, it is someone else's, it has a second name) it is written over in place.
+// Raises "Cannot create file " + fileName when the file, or for a new file its folder,
+// cannot be written or when a pipe has no reader, and kStreamWriteError when the text
+// cannot be written completely.
 void saveTextFile(const QString& fileName, std::string_view text);
 
 }  // namespace zellupo

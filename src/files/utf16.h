@@ -15,4 +15,8 @@ namespace zellupo {
 // UTF-8 text as UTF-16 code units; a byte that starts no well-formed sequence becomes U+FFFD.
 [[nodiscard]] std::string utf16FromUtf8(std::string_view text, bool bigEndian);
 
+// Appends a code point in UTF-8. A lone surrogate (from UTF-16 that is not well formed)
+// takes the three bytes of its number, so that it goes back into UTF-16 as it was.
+void appendUtf8(std::string& out, char32_t c);
+
 }  // namespace zellupo

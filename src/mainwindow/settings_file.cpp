@@ -1,11 +1,16 @@
 #include "mainwindow/settings_file.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <climits>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <QCoreApplication>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "files/path_bytes.h"
 #include "files/profile.h"
 
 namespace zellupo {
@@ -16,31 +21,74 @@ constexpr const char* kPick = "Pick";
 constexpr const char* kRandom = "Random";
 constexpr const char* kSelection = "Selection";
 
+constexpr const char* kFileName = "Zellupo.ini";
+
 Profile profileAt(const QString& path) {
-    return Profile(QFile::encodeName(path).toStdString());
+    return Profile(pathBytes(path));
+}
+
+// Whether there is no file to read at path: nothing at all, or a folder.
+bool noFileAt(const QString& path) {
+    struct stat status {};
+    return ::stat(pathBytes(path).c_str(), &status) != 0 || S_ISDIR(status.st_mode);
+}
+
+// The folders down to the file's, made where missing; what fails shows when the file is
+// written.
+void makeFolderOf(const QString& path) {
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(pathBytes(path)).parent_path(),
+                                        ignored);
+}
+
+// An environment variable's bytes, or "" when it is unset.
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
+
+// The user's home folder: HOME, else the account's entry in the password database.
+std::string homeFolder() {
+    std::string home = environment("HOME");
+    if (home.empty()) {
+        if (const passwd* account = ::getpwuid(::getuid())) home = account->pw_dir;
+    }
+    return home;
 }
 
 }  // namespace
+
+QString settingsFileBesideExecutable() {
+    // The running program as the system names it; the application object's name for it
+    // would lose a folder name that is not valid UTF-8.
+    std::string executable(4096, '\0');
+    const ssize_t length = ::readlink("/proc/self/exe", executable.data(), executable.size());
+    if (length > 0 && static_cast<std::size_t>(length) < executable.size()) {
+        executable.resize(static_cast<std::size_t>(length));
+    } else {
+        executable = pathBytes(QCoreApplication::applicationFilePath());
+    }
+    return pathFromBytes(executable.substr(0, executable.rfind('/') + 1) + kFileName);
+}
+
+QString settingsFileInConfigFolder() {
+    std::string config = environment("XDG_CONFIG_HOME");
+    if (!config.starts_with('/')) config = homeFolder() + "/.config";
+    return pathFromBytes(config + "/zellupo/" + kFileName);
+}
 
 QString settingsFilePath() {
 #ifdef ZELLUPO_INSTALLED
     // An installed program's folder belongs to the system: the file lives in the user's
     // own configuration folder instead, in the same format.
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty() || !QDir::isAbsolutePath(config)) {
-        config = QDir::homePath() + QStringLiteral("/.config");
-    }
-    return config + QStringLiteral("/zellupo/Zellupo.ini");
+    return settingsFileInConfigFolder();
 #else
-    const QString executable = QCoreApplication::applicationFilePath();
-    return executable.left(executable.lastIndexOf(QLatin1Char('/')) + 1) +
-           QStringLiteral("Zellupo.ini");
+    return settingsFileBesideExecutable();
 #endif
 }
 
 void loadSettings(const QString& path, DrawSession& session, const SelectionGroup& group) {
-    const QFileInfo file(path);
-    if (!file.exists() || file.isDir()) {
+    if (noFileAt(path)) {
         session.randomBound = 50;
         session.pickCount = 6;
         return;
@@ -54,7 +102,7 @@ void loadSettings(const QString& path, DrawSession& session, const SelectionGrou
 
 void saveSettings(const QString& path, const DrawSession& session, std::int32_t selection) {
     // The user's configuration folder may not exist yet (an installed program's first run).
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    makeFolderOf(path);
     // One replacement of the file for all three keys: a save that is cut short, or two
     // programs ending at the same moment, never leave a file that mixes old and new values.
     ProfileEdit save(profileAt(path));

@@ -17,9 +17,18 @@
 namespace zellupo {
 
 // The settings file beside the running executable (never in the current folder); in the
-// installed build, $XDG_CONFIG_HOME/zellupo/Zellupo.ini (else ~/.config/zellupo/...).
-// Needs the application object.
+// installed build, settingsFileInConfigFolder(). Needs the application object. Paths here
+// are file names carried byte for byte (files/path_bytes.h), so that a folder whose name
+// is not valid UTF-8 is still the folder meant.
 [[nodiscard]] QString settingsFilePath();
+
+// Zellupo.ini in the folder of the running executable.
+[[nodiscard]] QString settingsFileBesideExecutable();
+
+// $XDG_CONFIG_HOME/zellupo/Zellupo.ini when that is an absolute path, else
+// ~/.config/zellupo/Zellupo.ini, the home folder being HOME or, when that is unset or
+// empty, the one the password database gives the user.
+[[nodiscard]] QString settingsFileInConfigFolder();
 
 // The selection group as the load sees it: its index, and the assignment that selects an
 // item (clamping, and running the group's click handler when the selection moves).

@@ -35,6 +35,7 @@ namespace {
     X(httpAssembleURIf) \
     X(httpClose) \
     X(httpConnect2) \
+    X(httpError) \
     X(httpSetTimeout) \
     X(ippAddString) \
     X(ippAddStrings) \
@@ -110,6 +111,8 @@ public:
     explicit Exchange(PrintingConnection& connection)
         : m_connection(connection), m_start(Clock::now()) {
         m_connection.deadline = m_start + m_connection.patienceLeft;
+        // The library keeps this for each thread, and each exchange may run on another one.
+        cupsSetPasswordCB2(noPassword, nullptr);
     }
     Exchange(const Exchange&) = delete;
     Exchange& operator=(const Exchange&) = delete;
@@ -147,6 +150,13 @@ Ipp newRequest(ipp_op_t operation, const PrinterQueue& printer) {
     ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                  cupsUser());
     return request;
+}
+
+// Whether the last request got no answer because the connection to the scheduler broke
+// (the connection holds the system's error for that), rather than an answer that said no.
+bool connectionLost(http_t* http) {
+    const ipp_status_t status = cupsLastError();
+    return httpError(http) != 0 || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
 }
 
 bool succeeded(const Ipp& response) {
@@ -205,17 +215,18 @@ std::string reasonIn(const Ipp& response) {
 
 }  // namespace
 
-PrintingSystem::PrintingSystem(std::chrono::milliseconds patience)
+PrintingSystem::PrintingSystem(std::chrono::milliseconds patience, PrinterFound printerFound)
     : m_connection(std::make_unique<PrintingConnection>()) {
     // Without the library there is no printing system, so no printer either.
     if (!cupsLoaded()) throw Error(kNoDefaultPrinter);
     m_connection->patienceLeft = patience;
-    cupsSetPasswordCB2(noPassword, nullptr);
     const Exchange exchange(*m_connection);
     m_connection->http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(),
                                       1, exchange.millisecondsLeft(), nullptr);
     if (m_connection->http == nullptr) {
-        throw Error(exchange.deadlinePassed() ? kPrintingSystemNoAnswer : kNoDefaultPrinter);
+        if (exchange.deadlinePassed()) throw Error(kPrintingSystemNoAnswer);
+        throw Error(printerFound == PrinterFound::Earlier ? kPrintingSystemLost
+                                                          : kNoDefaultPrinter);
     }
     httpSetTimeout(m_connection->http, kWaitSliceSeconds, keepWaiting, m_connection.get());
 }
@@ -242,6 +253,7 @@ std::optional<PrinterQueue> PrintingSystem::defaultPrinter() {
         cupsFreeDests(1, destination);
     }
     exchange.throwIfTimedOut();
+    if (!printer && connectionLost(m_connection->http)) throw Error(kPrintingSystemLost);
     return printer;
 }
 
@@ -253,6 +265,7 @@ Paper PrintingSystem::paperOf(const PrinterQueue& printer) {
                   nullptr, wanted);
     const Ipp response(cupsDoRequest(m_connection->http, request.release(), kResource));
     exchange.throwIfTimedOut();
+    if (!response && connectionLost(m_connection->http)) throw Error(kPrintingSystemLost);
     if (!succeeded(response)) throw Error(kPrinterNotValid);
     return paperIn(response.get());
 }
@@ -272,6 +285,7 @@ void PrintingSystem::print(const PrinterQueue& printer, std::string_view pdf) {
     }
     exchange.throwIfTimedOut();
     if (succeeded(response)) return;
+    if (!response && connectionLost(m_connection->http)) throw Error(kPrintingSystemLost);
 
     const ipp_status_t status = response ? ippGetStatusCode(response.get()) : cupsLastError();
     if (status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {

@@ -28,6 +28,8 @@ inline constexpr const char* kNoDefaultPrinter = "There is no default printer cu
 inline constexpr const char* kPrinterNotValid = "Printer selected is not valid";
 inline constexpr const char* kPrintingSystemNoAnswer =
     "The printing system did not answer within 5 seconds";
+// The scheduler closed the connection or went away while a print was under way.
+inline constexpr const char* kPrintingSystemLost = "The printing system stopped answering";
 
 // A print queue of the scheduler: its name and the address that requests name it by.
 struct PrinterQueue {
@@ -51,12 +53,20 @@ struct Paper {
 // The paper taken when the printer names none: A4, printable to its edges.
 inline constexpr Paper kFallbackPaper{21000, 29700, 0, 0, 0, 0};
 
+// Whether an earlier print found the printer of this print already. That settles what a
+// scheduler that takes no connection means: until a printer is found, that there is no
+// printing system and so no printer; after, that the printing system has gone away.
+enum class PrinterFound : bool { NotYet, Earlier };
+
+// One PrintingSystem may be used from one thread after another, never from two at once.
 class PrintingSystem {
 public:
-    // Connects to the scheduler. Raises kNoDefaultPrinter when there is none to connect to
-    // (without a printing system there is no printer) and kPrintingSystemNoAnswer when
-    // the connection is not made in time.
-    explicit PrintingSystem(std::chrono::milliseconds patience = kPrintingSystemPatience);
+    // Connects to the scheduler. Raises kPrintingSystemNoAnswer when the connection is not
+    // made in time. When there is no scheduler to connect to it raises kNoDefaultPrinter
+    // (without a printing system there is no printer), or kPrintingSystemLost once a printer
+    // was found earlier.
+    explicit PrintingSystem(std::chrono::milliseconds patience = kPrintingSystemPatience,
+                            PrinterFound printerFound = PrinterFound::NotYet);
     PrintingSystem(const PrintingSystem&) = delete;
     PrintingSystem& operator=(const PrintingSystem&) = delete;
     ~PrintingSystem();
@@ -76,7 +86,8 @@ public:
     void print(const PrinterQueue& printer, std::string_view pdf);
 
     // Every call above raises kPrintingSystemNoAnswer once the waits of this print have
-    // used up the patience.
+    // used up the patience, and kPrintingSystemLost when the scheduler drops the
+    // connection instead of answering (it stopped, or was killed).
 
 private:
     std::unique_ptr<PrintingConnection> m_connection;

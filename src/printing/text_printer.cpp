@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPageSize>
 #include <QPainter>
@@ -9,6 +10,7 @@
 #include <algorithm>
 
 #include "engine/error.h"
+#include "printing/off_gui_thread.h"
 
 namespace zellupo {
 namespace {
@@ -92,6 +94,8 @@ std::vector<PrintedPage> drawDocument(const std::vector<std::string>& lines,
     QFont font = painter.font();
     font.setPointSize(kPrintPointSize);
     painter.setFont(font);
+    // Without any font the text would be drawn as nothing at all: a blank page.
+    if (QFontInfo(painter.font()).family().isEmpty()) throw Error(kNoPrintFont);
     const QFontMetrics metrics = painter.fontMetrics();
     const auto textWidth = [&metrics](std::string_view text) {
         return metrics.horizontalAdvance(
@@ -113,16 +117,25 @@ std::vector<PrintedPage> drawDocument(const std::vector<std::string>& lines,
 }  // namespace
 
 std::vector<PrintedPage> TextPrinter::print(const std::vector<std::string>& lines) {
-    PrintingSystem printing;
-    if (!m_printer) {
-        m_printer = printing.defaultPrinter();
-        if (!m_printer) throw Error(kNoDefaultPrinter);
-    }
-    const Paper paper = printing.paperOf(*m_printer);
+    // Every wait on the printing system runs off the GUI thread; the pages are drawn on it.
+    const BusyCursor busy;
+    std::optional<PrintingSystem> printing;
+    std::optional<PrinterQueue> printer = m_printer;
+    runOffGuiThread([&] {
+        printing.emplace(kPrintingSystemPatience,
+                         printer ? PrinterFound::Earlier : PrinterFound::NotYet);
+        if (!printer) printer = printing->defaultPrinter();
+    });
+    if (!printer) throw Error(kNoDefaultPrinter);
+    m_printer = printer;
+    Paper paper;
+    runOffGuiThread([&] { paper = printing->paperOf(*printer); });
     QByteArray document;
     std::vector<PrintedPage> pages = drawDocument(lines, pageLayoutOf(paper), document);
-    printing.print(*m_printer, std::string_view(document.constData(),
-                                                static_cast<std::size_t>(document.size())));
+    runOffGuiThread([&] {
+        printing->print(*printer, std::string_view(document.constData(),
+                                                   static_cast<std::size_t>(document.size())));
+    });
     return pages;
 }
 

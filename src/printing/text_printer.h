@@ -3,7 +3,8 @@
 // is a pure function (layoutPages) so that it can be checked without a printer;
 // TextPrinter asks the printing system for the printer and its paper, measures with the
 // font, lays the lines out, draws them into a PDF document on that paper and hands the
-// document to the printer (printing_system.h), which bounds every wait.
+// document to the printer (printing_system.h), which bounds every wait. Those waits run off
+// the GUI thread: meanwhile the windows repaint under a busy cursor and take no input.
 #pragma once
 
 #include <QPageLayout>
@@ -18,6 +19,8 @@
 namespace zellupo {
 
 inline constexpr int kPrintPointSize = 14;
+// The system has no font to draw the text with: the pages would come out blank.
+inline constexpr const char* kNoPrintFont = "There is no font to print the log with";
 // Dots per inch of the drawn pages, those of a high-resolution printer.
 inline constexpr int kPrintResolution = 1200;
 
@@ -62,8 +65,9 @@ public:
     // Prints the lines as one job with an empty document name. The default printer is looked
     // up at the first print that finds one and kept for later prints. Raises
     // kNoDefaultPrinter when there is none yet, kPrinterNotValid when the printer is gone,
-    // and the printing system's errors when it refuses the job or does not answer in time
-    // (printing_system.h); nothing is printed then. Returns the pages as laid out and drawn.
+    // kNoPrintFont when no font can draw the text, and the printing system's errors when it refuses
+    // the job or does not answer in time (printing_system.h); nothing is printed then. Returns the
+    // pages as laid out and drawn.
     std::vector<PrintedPage> print(const std::vector<std::string>& lines);
 
     // The printer that later prints go to, once one was found.

@@ -1,12 +1,16 @@
 #include "draws/draws_data_window.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -14,6 +18,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -396,6 +402,93 @@ TEST_F(DrawsDataSave, UnwritableFolderShowsCannotCreateFileAndChangesNothing) {
     EXPECT_EQ(form.log().count(), 7);
     EXPECT_EQ(session.drawNumber, 2);
     EXPECT_EQ(buttonStates(), (std::vector<bool>{true, true, true, true, true}));
+}
+
+// Print against a stand-in scheduler that takes the connection and never answers, so that the
+// print waits out its whole bound.
+class DrawsDataPrint : public DrawsDataWindowTest {
+protected:
+    void SetUp() override {
+        const QByteArray socketPath = QFile::encodeName(dir.filePath(QStringLiteral("cups.sock")));
+        m_listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(m_listener, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(static_cast<std::size_t>(socketPath.size()), sizeof address.sun_path);
+        std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+        ASSERT_EQ(::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(::listen(m_listener, 8), 0);
+        // Read afresh by each thread that talks to the printing system.
+        m_savedServer = qgetenv("CUPS_SERVER");
+        m_serverWasSet = qEnvironmentVariableIsSet("CUPS_SERVER");
+        qputenv("CUPS_SERVER", socketPath);
+    }
+    void TearDown() override {
+        if (m_serverWasSet) {
+            qputenv("CUPS_SERVER", m_savedServer);
+        } else {
+            qunsetenv("CUPS_SERVER");
+        }
+        if (m_listener >= 0) ::close(m_listener);
+    }
+
+    QTemporaryDir dir;
+    int m_listener = -1;
+    QByteArray m_savedServer;
+    bool m_serverWasSet = false;
+};
+
+// Counts the paint events of the objects it watches.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+TEST_F(DrawsDataPrint, WhileItWaitsTheWindowsRepaintUnderABusyCursorAndTakeNoInput) {
+    makeTwoDraws();
+    refresh();
+    const std::vector<std::string> logBefore = form.log().lines();
+    const QSignalSpy printClicks(form.printButton, &QPushButton::clicked);
+    PaintCounter painted;
+    form.installEventFilter(&painted);
+
+    // Each tick that comes while the busy cursor shows repaints the window, and the user
+    // clicks Print and Clear, presses Space on Print, and closes the window.
+    int busyTicks = 0;
+    int paintsWhileBusy = 0;
+    QTimer ticker;
+    ticker.setInterval(20);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        if (cursor == nullptr || cursor->shape() != Qt::BusyCursor) return;
+        ++busyTicks;
+        paintsWhileBusy = painted.paints;
+        form.update();
+        if (busyTicks > 5) return;
+        click(form.printButton);
+        click(form.clearButton);
+        QTest::keyClick(form.printButton, Qt::Key_Space);
+        QCloseEvent closeBox;
+        QSpontaneKeyEvent::setSpontaneous(&closeBox);
+        qApp->notify(form.windowHandle(), &closeBox);  // as the window system sends it
+    });
+    painted.paints = 0;
+    ticker.start();
+    click(form.printButton);
+    ticker.stop();
+
+    EXPECT_GT(busyTicks, 1);
+    EXPECT_GT(paintsWhileBusy, 0);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(printClicks.count(), 1);
+    EXPECT_EQ(form.log().lines(), logBefore);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(errors.texts(),
+              std::vector<std::string>{"The printing system did not answer within 5 seconds."});
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #   4. with the scheduler stopped (SIGSTOP), Print gives up after its bound of 5 seconds with
 #      its own message ("timeout" only guards against a hang: the time is not measured);
 #   5. once the printer of the first print is gone, Print shows "Printer selected is not
-#      valid." and prints nothing.
+#      valid." and prints nothing;
+#   6. once the scheduler of a first print is killed, Print shows "The printing system stopped
+#      answering." (not that there is no default printer).
 # The scheduler is stopped and every file it needed is removed, whatever happens.
 #
 # Usage: print_cups_test.sh PRINT_TOOL       (exit 77: skipped, the machine cannot run it)
@@ -224,10 +226,35 @@ kill -CONT "$cupsd_pid"
     fail "wrong message for a silent scheduler"
 wait_until 150 scheduler_up || fail "the scheduler did not come back"
 
+echo "== no font to print with"
+printf '<?xml version="1.0"?>\n<fontconfig><cachedir>%s</cachedir></fontconfig>\n' \
+    "$work/cache/fonts" > "$work/no-fonts.conf"
+FONTCONFIG_FILE="$work/no-fonts.conf" run_tool --print
+[[ $tool_status -eq 3 ]] || fail "printing without any font did not end in an error box"
+[[ $tool_output == "There is no font to print the log with." ]] ||
+    fail "wrong message for printing without a font"
+no_jobs || fail "a print without a font is waiting in the queue"
+[[ $(pdfs | wc -l) -eq 1 ]] || fail "a print without a font was sent"
+
 echo "== the printer is gone"
 run_tool --lose-printer "$queue"
 [[ $tool_status -eq 3 ]] || fail "printing to a removed printer did not end in an error box"
 [[ $tool_output == "Printer selected is not valid." ]] ||
     fail "wrong message for a removed printer"
+
+echo "== the scheduler is killed after a first print"
+lpadmin -p "$queue" -E -v "cups-pdf:/$queue" -P "$ppd" > /dev/null 2>&1 ||
+    fail "cannot add the PDF queue again"
+lpadmin -d "$queue"
+# The first print finds the printer; the queue refuses the job, so that no job is left
+# running when the scheduler dies.
+cupsreject "$queue"
+run_tool --lose-scheduler "$cupsd_pid"
+wait "$cupsd_pid" 2> /dev/null || true
+cupsd_pid=
+[[ $tool_status -eq 3 ]] || fail "printing without the scheduler did not end in an error box"
+refused="The printer $queue is not accepting print jobs."
+[[ $tool_output == "$refused"$'\n'"The printing system stopped answering." ]] ||
+    fail "wrong message for a killed scheduler"
 
 echo "PASSED"

@@ -7,10 +7,15 @@
 //                                    DIR/page-N.txt (the lines each page should read); prints.
 //   draws_print_tool --lose-printer QUEUE
 //                                    prints once, removes QUEUE from the spooler, prints again.
+//   draws_print_tool --lose-scheduler PID
+//                                    prints once, kills the scheduler PID and waits until it
+//                                    has ended, prints again.
 //   draws_print_tool --print         prints the log of a fresh window once.
 //
 // The texts of the error boxes go to standard output, one a line; the exit status is 3 when
 // there was one, 0 otherwise, 2 on bad arguments.
+#include <sys/types.h>
+
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
@@ -18,8 +23,11 @@
 #include <QFontMetrics>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QThread>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <vector>
 
@@ -105,6 +113,19 @@ bool writeExpectations(const QString& folder, const DrawLog& log, const QPageLay
     return true;
 }
 
+// Kills a process and waits until it has ended (it may stay a zombie of its parent's).
+bool killProcess(pid_t pid) {
+    if (::kill(pid, SIGKILL) != 0) return false;
+    for (int check = 0; check < 500; ++check) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string field;
+        // pid, (name), state: a name holds no blank in the scheduler's case.
+        if (!(stat >> field >> field >> field) || field == "Z") return true;
+        QThread::msleep(20);
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -114,10 +135,12 @@ int main(int argc, char* argv[]) {
     const QString mode = arguments.value(1);
     const bool expect = mode == QLatin1String("--expect");
     const bool losePrinter = mode == QLatin1String("--lose-printer");
-    if (arguments.size() != ((expect || losePrinter) ? 3 : 2) ||
-        !(expect || losePrinter || mode == QLatin1String("--print"))) {
+    const bool loseScheduler = mode == QLatin1String("--lose-scheduler");
+    if (arguments.size() != ((expect || losePrinter || loseScheduler) ? 3 : 2) ||
+        !(expect || losePrinter || loseScheduler || mode == QLatin1String("--print"))) {
         std::fprintf(stderr,
-                     "usage: draws_print_tool --expect DIR | --lose-printer QUEUE | --print\n");
+                     "usage: draws_print_tool --expect DIR | --lose-printer QUEUE | "
+                     "--lose-scheduler PID | --print\n");
         return 2;
     }
 
@@ -153,6 +176,13 @@ int main(int argc, char* argv[]) {
             QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-x"), arguments[2]});
         if (removed != 0) {
             std::fprintf(stderr, "lpadmin -x failed\n");
+            return 1;
+        }
+        form.printButton->click();
+    }
+    if (loseScheduler) {
+        if (!killProcess(static_cast<pid_t>(arguments[2].toLong()))) {
+            std::fprintf(stderr, "the scheduler did not end\n");
             return 1;
         }
         form.printButton->click();

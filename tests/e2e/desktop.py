@@ -204,7 +204,7 @@ class Zellupo:
     """The built program, copied into a folder of its own so that its settings file is
     the test's; HOME points there too, so nothing of the user's is read or written."""
 
-    def __init__(self, desktop, executable, folder, settings=None, as_nobody=False):
+    def __init__(self, desktop, executable, folder, settings=None, as_nobody=False, cwd=None):
         self.desktop = desktop
         self.folder = folder
         self.program = os.path.join(folder, "zellupo")
@@ -225,7 +225,7 @@ class Zellupo:
             env = readable_sanitizer_options(env, runtime)
             command = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
                        *command]
-        self.process = subprocess.Popen(command, cwd=folder, env=env,
+        self.process = subprocess.Popen(command, cwd=cwd or folder, env=env,
                                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         self.main = desktop.wait_window("Zellupo")
 

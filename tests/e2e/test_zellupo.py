@@ -163,6 +163,22 @@ class ZellupoTest(unittest.TestCase):
         self.assertIn(f"Zellupo: Unable to write to {path}.".encode(), output)
         self.assertEqual(self.read("Zellupo.ini"), settings)
 
+    def test_e_the_settings_beside_a_program_in_a_folder_not_named_in_utf8(self):
+        # "bad" and the byte 0xFF, which Python carries as the escape U+DCFF.
+        folder = os.path.join(self.folder, "bad\udcff")
+        os.mkdir(folder)
+        self.app = Zellupo(self.desktop, EXECUTABLE, folder,
+                           b"[Options]\r\nPick=3\r\nRandom=21\r\nSelection=2\r\n",
+                           cwd=self.folder)
+        # Three numbers up to 20, as the file says, then two steps up before leaving.
+        self.desktop.keys(self.app.main, "Tab", "Tab", "Up", "Up", "alt+e")
+        self.assertEqual(self.app.wait_exit(), 0)
+        with open(os.path.join(folder, "Zellupo.ini"), "rb") as file:
+            self.assertEqual(file.read(), b"[Options]\r\nPick=3\r\nRandom=23\r\nSelection=2\r\n")
+        # Nothing in the current folder, nor in a folder of a look-alike name.
+        self.assertEqual(sorted(os.listdir(self.folder)), ["bad\udcff"])
+        self.assertEqual(sorted(os.listdir(folder)), ["Zellupo.ini", "zellupo"])
+
     def assertCentred(self, window, what):
         """The window manager frames a window after it is mapped, and the program centres
         the frame then: wait a moment for that before judging."""

@@ -60,27 +60,28 @@ TEST_F(UnwritableProfile, AReadOnlyFileInAWritableFolderIsNotReplaced) {
     EXPECT_EQ(profile.readInteger("Options", "Pick", 0), 4);
 }
 
-TEST_F(UnwritableProfile, AReadOnlyFolderKeepsItsFileAndGetsNoNewOne) {
+TEST_F(UnwritableProfile, AReadOnlyFolderGetsNoNewFileButItsFileIsWrittenInPlace) {
     fs::permissions(m_folder, fs::perms(0555));
-    EXPECT_EQ(errorOf([&] { Profile(m_path).writeInteger("Options", "Pick", 6); }),
-              "Unable to write to " + m_path);
     const std::string other = (m_folder / "Other.ini").string();
     EXPECT_EQ(errorOf([&] { Profile(other).writeInteger("Options", "Pick", 6); }),
               "Unable to write to " + other);
-    EXPECT_EQ(content(), kOld);
+    EXPECT_EQ(entryCount(), 1u);
+    // The file itself may be written, and is.
+    EXPECT_EQ(errorOf([&] { Profile(m_path).writeInteger("Options", "Pick", 6); }), "");
+    EXPECT_EQ(content(), "[Options]\r\nPick=6\r\nRandom=43\r\nSelection=3\r\n");
     EXPECT_EQ(entryCount(), 1u);
 }
 
 TEST_F(UnwritableProfile, AWriteThatChangesNothingStillFailsWhereItCouldNotBeMade) {
     // Pick=4 is what the file already holds: no rewrite is needed, yet the save must
-    // report the read-only file or folder as a real rewrite would.
+    // report the read-only file as a real rewrite would.
     fs::permissions(m_path, fs::perms(0444));
     EXPECT_EQ(errorOf([&] { Profile(m_path).writeInteger("Options", "Pick", 4); }),
               "Unable to write to " + m_path);
+    // In a read-only folder a writable file could be written in place: nothing to report.
     fs::permissions(m_path, fs::perms(0644));
     fs::permissions(m_folder, fs::perms(0555));
-    EXPECT_EQ(errorOf([&] { Profile(m_path).writeInteger("Options", "Pick", 4); }),
-              "Unable to write to " + m_path);
+    EXPECT_EQ(errorOf([&] { Profile(m_path).writeInteger("Options", "Pick", 4); }), "");
     EXPECT_EQ(content(), kOld);
 }
 

@@ -1,10 +1,12 @@
 #include "files/text_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,10 +14,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 
 #include "engine/error.h"
+#include "files/replace_file.h"
 
 namespace zellupo {
 namespace {
@@ -69,6 +74,31 @@ TEST(TextFile, WriteThatCannotCompleteIsAStreamWriteError) {
     EXPECT_EQ(errorOf(QStringLiteral("/dev/full"), "x\r\n"), kStreamWriteError);
     // Nothing to write, nothing to fail.
     EXPECT_EQ(errorOf(QStringLiteral("/dev/full"), ""), "no error");
+}
+
+TEST(TextFile, APipeIsWrittenForItsReaderAndNeverWaitsForOne) {
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    const QByteArray path = QFile::encodeName(pipe);
+    ASSERT_EQ(::mkfifo(path.constData(), 0600), 0);
+
+    // Nobody reads it. Should the save wait for a reader, one comes after a long while to
+    // end the wait, and the test fails instead of hanging.
+    std::future<std::string> save =
+        std::async(std::launch::async, [&] { return errorOf(pipe, "x\r\n"); });
+    if (save.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+        const FileDescriptor rescue(::open(path.constData(), O_RDONLY | O_NONBLOCK));
+        save.wait();
+    }
+    EXPECT_EQ(save.get(), "Cannot create file " + pipe.toStdString());
+
+    // With a reader there, the text goes to it.
+    const FileDescriptor reader(::open(path.constData(), O_RDONLY | O_NONBLOCK));
+    ASSERT_TRUE(reader.valid());
+    EXPECT_EQ(errorOf(pipe, "log\r\n"), "no error");
+    char buffer[16] = {};
+    EXPECT_EQ(::read(reader.get(), buffer, sizeof buffer), 5);
+    EXPECT_STREQ(buffer, "log\r\n");
 }
 
 TEST(TextFile, ALinkSavesToTheFileItPointsToWhichKeepsItsPermissions) {

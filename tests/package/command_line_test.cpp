@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <string>
+#include <vector>
 
 namespace zellupo {
 namespace {
@@ -102,6 +104,60 @@ TEST(CommandLine, AnythingElseIsOneLineOfErrorThenTheUsageWithStatusTwo) {
         EXPECT_TRUE(result.output.isEmpty());
         EXPECT_EQ(result.error,
                   QStringLiteral("zellupo: ") + QLatin1String(message) + '\n' + helpOutput());
+    }
+}
+
+TEST(CommandLine, QtGetsEveryValueApartExceptWhereItReadsTheJoinedForm) {
+    using Arguments = std::vector<std::string>;
+    const struct {
+        Arguments given;
+        Arguments forQt;
+    } cases[] = {
+        {{"zellupo"}, {"zellupo"}},
+        {{"zellupo", "--platform=offscreen"}, {"zellupo", "--platform", "offscreen"}},
+        {{"zellupo", "-platform=vnc:size=800x600"}, {"zellupo", "-platform", "vnc:size=800x600"}},
+        {{"zellupo", "--display=:1", "-reverse"}, {"zellupo", "--display", ":1", "-reverse"}},
+        // Qt reads these joined itself.
+        {{"zellupo", "-style=fusion", "--stylesheet=z.qss", "-qmljsdebugger=port:1234"},
+         {"zellupo", "-style=fusion", "--stylesheet=z.qss", "-qmljsdebugger=port:1234"}},
+        // A value apart stays the option's, whatever it looks like.
+        {{"zellupo", "-qwindowtitle", "--platform=x", "-platform", "xcb"},
+         {"zellupo", "-qwindowtitle", "--platform=x", "-platform", "xcb"}},
+    };
+    for (const auto& [given, forQt] : cases) {
+        EXPECT_EQ(qtArguments(given), forQt);
+    }
+}
+
+TEST(CommandLine, ADisplayIsMissingOnlyWhereTheChosenPlatformNeedsOneThatIsNotThere) {
+    using Arguments = std::vector<std::string>;
+    const Arguments none{"zellupo"};
+    const struct {
+        const char* what;
+        Arguments arguments;
+        DisplaySetting setting;
+        bool missing;
+    } cases[] = {
+        {"nothing at all", none, {}, true},
+        {"X11", none, {"", ":0", "", false}, false},
+        {"Wayland", none, {"", "", "wayland-1", false}, false},
+        {"Wayland's default socket", none, {"", "", "", true}, false},
+        {"xcb without DISPLAY", none, {"xcb", "", "wayland-1", true}, true},
+        {"xcb told its display", {"zellupo", "-display", ":1"}, {"xcb", "", "", false}, false},
+        {"wayland without one", none, {"wayland-egl", ":0", "", false}, true},
+        {"a list, one usable", none, {"wayland;xcb", ":0", "", false}, false},
+        {"a list, none usable", none, {"wayland;xcb:nograb", "", "", false}, true},
+        {"offscreen", none, {"offscreen", "", "", false}, false},
+        {"the option wins", {"zellupo", "-platform", "minimal"}, {"xcb", "", "", false}, false},
+        {"the last option wins",
+         {"zellupo", "--platform", "offscreen", "-platform", "xcb"},
+         {"offscreen", "", "", false},
+         true},
+        {"a platform Qt has no plug-in for", {"zellupo", "-platform", "nope"}, {}, false},
+    };
+    for (const auto& [what, arguments, setting, missing] : cases) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(displayMissing(arguments, setting), missing);
     }
 }
 

@@ -21,14 +21,14 @@ class CommandLineTest(unittest.TestCase):
         self.home = tempfile.mkdtemp(prefix="zellupo-command-line-")
         self.addCleanup(shutil.rmtree, self.home, ignore_errors=True)
 
-    def run_zellupo(self, *arguments):
+    def run_zellupo(self, *arguments, stdout=subprocess.PIPE, **extra_env):
         # No DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM; a sanitizer build keeps its options.
         env = {name: value for name, value in os.environ.items()
                if name in ("PATH", "LANG", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS")}
         env.update(HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
-                   XDG_RUNTIME_DIR=self.home)
+                   XDG_RUNTIME_DIR=self.home, **extra_env)
         return subprocess.run([EXECUTABLE, *arguments], env=env, cwd=self.home,
-                              capture_output=True, text=True, timeout=60,
+                              stdout=stdout, stderr=subprocess.PIPE, text=True, timeout=60,
                               preexec_fn=no_core_dump)
 
     def test_version_and_help_print_without_a_display(self):
@@ -52,6 +52,30 @@ class CommandLineTest(unittest.TestCase):
         self.assertNotIn(result.returncode, (0, 2))
         self.assertIn('Qt platform plugin "no-such-platform"', result.stderr)
         self.assertNotIn("zellupo:", result.stderr)
+
+    def test_qts_options_reach_qt_in_every_form_the_help_shows(self):
+        for option in (["--platform", "no-such-platform"], ["--platform=no-such-platform"],
+                       ["-platform=no-such-platform"]):
+            with self.subTest(option=option):
+                result = self.run_zellupo(*option)
+                self.assertNotIn(result.returncode, (0, 2))
+                self.assertIn('Qt platform plugin "no-such-platform"', result.stderr)
+
+    def test_without_a_display_one_plain_line_and_status_1(self):
+        message = "zellupo: cannot open a display (set DISPLAY or WAYLAND_DISPLAY)\n"
+        for arguments, env in (([], {}), (["-platform", "xcb"], {}), ([], {"QT_QPA_PLATFORM": "xcb"}),
+                               (["--platform=wayland"], {})):
+            with self.subTest(arguments=arguments, env=env):
+                result = self.run_zellupo(*arguments, **env)
+                self.assertEqual((result.returncode, result.stdout, result.stderr),
+                                 (1, "", message))
+
+    def test_help_or_version_that_cannot_be_written_fails(self):
+        for option in ("--version", "--help", "--help-all"):
+            with self.subTest(option=option), open("/dev/full", "w") as full:
+                result = self.run_zellupo(option, stdout=full)
+                self.assertEqual(result.returncode, 1)
+                self.assertRegex(result.stderr, r"^zellupo: cannot write the output: .+\n$")
 
 
 if __name__ == "__main__":

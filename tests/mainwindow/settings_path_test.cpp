@@ -1,0 +1,103 @@
+// Where the installed build keeps its settings file: the configuration folder that the
+// environment names, taken byte for byte, and the account's home folder when HOME is
+// unset. This binary is built with the installed build's path rule.
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/draw_session.h"
+#include "files/path_bytes.h"
+#include "mainwindow/settings_file.h"
+
+namespace zellupo {
+namespace {
+
+namespace fs = std::filesystem;
+
+void setOrUnset(const char* name, const std::optional<std::string>& value) {
+    if (value) {
+        ::setenv(name, value->c_str(), 1);
+    } else {
+        ::unsetenv(name);
+    }
+}
+
+// HOME and XDG_CONFIG_HOME as the test's main set them, put back at the end.
+class InstalledSettingsPath : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_home = std::getenv("HOME");
+        m_config = std::getenv("XDG_CONFIG_HOME");
+        ASSERT_FALSE(m_home.empty());
+        m_folder = m_home + "/installed";
+        fs::create_directory(m_folder);
+    }
+    void TearDown() override {
+        ::setenv("HOME", m_home.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", m_config.c_str(), 1);
+        fs::remove_all(m_folder);
+    }
+
+    std::string m_home;
+    std::string m_config;
+    std::string m_folder;
+};
+
+struct PathCase {
+    const char* what;
+    std::optional<std::string> home;    // below the test's folder; none: unset
+    std::optional<std::string> config;  // XDG_CONFIG_HOME below the folder; none: unset
+    std::string expected;               // below the folder
+};
+
+TEST_F(InstalledSettingsPath, FollowsTheEnvironmentByItsBytesAndSavesThere) {
+    const PathCase cases[] = {
+        {"HOME not UTF-8", "/home\xff", std::nullopt, "/home\xff/.config/zellupo/Zellupo.ini"},
+        {"XDG_CONFIG_HOME not UTF-8", "/home", "/config\xfe", "/config\xfe/zellupo/Zellupo.ini"},
+        {"UTF-8 names", "/h\xc3\xa9", std::nullopt, "/h\xc3\xa9/.config/zellupo/Zellupo.ini"},
+    };
+    for (const PathCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        setOrUnset("HOME", c.home ? std::optional(m_folder + *c.home) : std::nullopt);
+        setOrUnset("XDG_CONFIG_HOME",
+                   c.config ? std::optional(m_folder + *c.config) : std::nullopt);
+        const std::string expected = m_folder + c.expected;
+        const QString path = settingsFilePath();
+        EXPECT_EQ(pathBytes(path), expected);
+
+        DrawSession session;
+        session.pickCount = 4;
+        session.randomBound = 43;
+        saveSettings(path, session, 3);
+        struct stat status {};
+        EXPECT_EQ(::stat(expected.c_str(), &status), 0) << "the file is where the path says";
+        DrawSession loaded;
+        loadSettings(path, loaded, {[] { return 0; }, [](std::int32_t) {}});
+        EXPECT_EQ(loaded.pickCount, 4);
+        EXPECT_EQ(loaded.randomBound, 43);
+        fs::remove_all(m_folder);
+        fs::create_directory(m_folder);
+    }
+}
+
+TEST_F(InstalledSettingsPath, WithoutHomeTakesTheAccountsHomeFolder) {
+    const passwd* account = ::getpwuid(::getuid());
+    ASSERT_NE(account, nullptr);
+    const std::string expected = std::string(account->pw_dir) + "/.config/zellupo/Zellupo.ini";
+    for (const std::optional<std::string>& home :
+         {std::optional<std::string>(), std::optional<std::string>("")}) {
+        setOrUnset("HOME", home);
+        ::unsetenv("XDG_CONFIG_HOME");
+        // Only the path: the account's real home folder is never written by a test.
+        EXPECT_EQ(pathBytes(settingsFilePath()), expected);
+    }
+}
+
+}  // namespace
+}  // namespace zellupo
