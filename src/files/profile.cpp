@@ -1,5 +1,6 @@
-// The profile functions on a file: a fresh read for every call, and writes that replace
-// the file whole through a temporary file, so a failed or interrupted save loses nothing.
+// The profile functions on a file: a fresh read for every call (one for several keys), and
+// writes that replace the file whole through a temporary file, so a failed or interrupted save
+// loses nothing.
 #include "files/profile.h"
 
 #include <fcntl.h>
@@ -22,17 +23,22 @@ std::optional<std::string> readFile(const std::string& path) {
     if (!file.valid()) return std::nullopt;
     struct stat status {};
     if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-    std::string content;
-    char buffer[8192];
+    // Read straight into a string of the file's size, so that a large file takes its
+    // own size in memory once; a file that grows meanwhile is read on to its end.
+    std::string content(static_cast<std::size_t>(status.st_size) + 1, '\0');
+    std::size_t size = 0;
     for (;;) {
-        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
-        if (count == 0) return content;
+        if (size == content.size()) content.resize(2 * content.size());
+        const ssize_t count = ::read(file.get(), content.data() + size, content.size() - size);
+        if (count == 0) break;
         if (count < 0) {
             if (errno == EINTR) continue;
             return std::nullopt;
         }
-        content.append(buffer, static_cast<std::size_t>(count));
+        size += static_cast<std::size_t>(count);
     }
+    content.resize(size);
+    return content;
 }
 
 }  // namespace
@@ -52,7 +58,20 @@ std::string Profile::readText(std::string_view section, std::string_view key,
 
 std::int32_t Profile::readInteger(std::string_view section, std::string_view key,
                                   std::int32_t defaultValue) const {
-    return profileInteger(readText(section, key, "")).value_or(defaultValue);
+    return readIntegers(section, {key}).front().value_or(defaultValue);
+}
+
+std::vector<std::optional<std::int32_t>> Profile::readIntegers(
+    std::string_view section, const std::vector<std::string_view>& keys) const {
+    const std::optional<std::string> content = readFile(m_fullPath);
+    std::vector<std::optional<std::int32_t>> numbers(keys.size());
+    if (!content) return numbers;
+    const std::vector<std::optional<std::string>> values =
+        findProfileValues(*content, section, keys);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (values[i]) numbers[i] = profileInteger(values[i]->substr(0, kProfileTextLimit));
+    }
+    return numbers;
 }
 
 void Profile::writeText(std::string_view section, std::string_view key,
@@ -95,10 +114,7 @@ void ProfileEdit::commit() const {
         throw failure;
     }
 
-    std::string updated = content;
-    for (const Write& write : m_writes) {
-        updated = withProfileValue(updated, write.section, write.key, write.value);
-    }
+    const std::string updated = withProfileValues(content, m_writes);
     if (exists && updated == content) {
         // The file already says so: it stays untouched, saving a needless rewrite and
         // flush to disk. A folder where the write could not have been made still fails.
