@@ -25,8 +25,10 @@ std::vector<std::size_t> characterEnds(std::string_view text) {
 }
 
 // Length in bytes of the longest leading part of text (at least one character) that is no
-// wider than width.
+// wider than width. A text that fits whole is measured once; only a wider one is searched
+// for its break.
 std::size_t fittingLength(std::string_view text, const TextWidth& textWidth, int width) {
+    if (textWidth(text) <= width) return text.size();
     const std::vector<std::size_t> ends = characterEnds(text);
     // The widths of the leading parts grow with their length: find the last that fits.
     const auto firstTooWide = std::partition_point(
