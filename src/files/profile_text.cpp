@@ -129,8 +129,9 @@ public:
 
     bool next(std::string_view& line) {
         if (m_start >= m_text.size()) return false;
-        const std::size_t end = m_text.find_first_of("\r\n", m_start);
-        if (end == std::string_view::npos) {
+        std::size_t end = m_start;
+        while (end < m_text.size() && m_text[end] != '\r' && m_text[end] != '\n') ++end;
+        if (end == m_text.size()) {
             line = m_text.substr(m_start);
             m_start = m_text.size();
             return true;
