@@ -269,6 +269,10 @@ std::string checkWrites(std::string_view file, const std::vector<std::string_vie
     if (withProfileValues(file, writes) != oneByOne) {
         return "writes made together differ from the same writes one after another";
     }
+    if (holdsProfileValues(file, writes) != (oneByOne == file) ||
+        holdsProfileValues(oneByOne, writes) != (withProfileValues(oneByOne, writes) == oneByOne)) {
+        return "whether writes leave a file as it is is told wrong";
+    }
     return {};
 }
 

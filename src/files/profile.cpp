@@ -114,8 +114,7 @@ void ProfileEdit::commit() const {
         throw failure;
     }
 
-    const std::string updated = withProfileValues(content, m_writes);
-    if (exists && updated == content) {
+    if (exists && holdsProfileValues(content, m_writes)) {
         // The file already says so: it stays untouched, saving a needless rewrite and
         // flush to disk. A folder where the write could not have been made still fails.
         const std::string folder = target->substr(0, target->rfind('/') + 1);
@@ -123,6 +122,7 @@ void ProfileEdit::commit() const {
         removeStaleTemporaries(*target);
         return;
     }
+    const std::string updated = withProfileValues(content, m_writes);
     if (replaceFile(*target, updated, exists ? &status : nullptr) != ReplaceResult::Replaced) {
         throw failure;
     }

@@ -78,6 +78,10 @@ struct ProfileWrite {
 // as ones with line breaks, are written one after another.)
 [[nodiscard]] std::string withProfileValues(std::string_view text,
                                             const std::vector<ProfileWrite>& writes);
+// Whether the writes leave the text as it is (withProfileValues gives the text itself),
+// found without making the new text.
+[[nodiscard]] bool holdsProfileValues(std::string_view text,
+                                      const std::vector<ProfileWrite>& writes);
 
 class Profile {
 public:

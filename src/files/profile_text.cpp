@@ -24,8 +24,12 @@ enum class Encoding { Bytes, Utf16LittleEndian, Utf16BigEndian };
 struct FileText {
     Encoding encoding = Encoding::Bytes;
     std::string_view mark;
-    std::string utf8;  // the text of a UTF-16 file
-    std::string_view body;
+    std::string utf8;        // the text of a UTF-16 file
+    std::string_view bytes;  // the text of any other file
+
+    [[nodiscard]] std::string_view body() const {
+        return encoding == Encoding::Bytes ? bytes : std::string_view(utf8);
+    }
 };
 
 FileText decoded(std::string_view file) {
@@ -35,11 +39,10 @@ FileText decoded(std::string_view file) {
         text.encoding = bigEndian ? Encoding::Utf16BigEndian : Encoding::Utf16LittleEndian;
         text.mark = file.substr(0, 2);
         text.utf8 = utf8FromUtf16(file.substr(2), bigEndian);
-        text.body = text.utf8;
         return text;
     }
     if (file.starts_with(kByteOrderMark)) text.mark = file.substr(0, kByteOrderMark.size());
-    text.body = file.substr(text.mark.size());
+    text.bytes = file.substr(text.mark.size());
     return text;
 }
 
@@ -166,7 +169,7 @@ std::vector<std::optional<std::string>> findProfileValues(
     std::vector<bool> found(keys.size(), false);
     std::size_t left = keys.size();
     const FileText file = decoded(text);
-    LineReader reader(file.body);
+    LineReader reader(file.body());
     bool inSection = false;
     for (std::string_view text; left > 0 && reader.next(text);) {
         const Line line = classify(text);
@@ -359,11 +362,10 @@ std::optional<Changes> planned(const std::vector<ProfileWrite>& writes, const Sc
     return changes;
 }
 
-// The text with the changes made, every line ending in CR LF, after `mark`.
-std::string changedText(std::string_view mark, std::string_view body, std::size_t lineCount,
-                        const Changes& changes) {
-    std::string out(mark);
-    out.reserve(mark.size() + body.size() + lineCount + 2 + 64 * changes.rewritten.size());
+// Writes the text with the changes made, every line ending in CR LF, to `out` (a string, or
+// a SameAs that only compares).
+template <typename Out>
+void writeChanged(Out& out, std::string_view body, const Changes& changes) {
     const auto addKeys = [&out](const std::vector<KeyLine>& keys) {
         for (const KeyLine& key : keys) {
             out += key.name;
@@ -396,28 +398,70 @@ std::string changedText(std::string_view mark, std::string_view body, std::size_
         addKeys(keys);
         endsBlank = false;
     }
-    return out;
+}
+
+// Takes what writeChanged writes and compares it with a text, keeping nothing.
+class SameAs {
+public:
+    explicit SameAs(std::string_view text) : m_rest(text) {}
+    SameAs& operator+=(std::string_view part) {
+        m_same = m_same && m_rest.starts_with(part);
+        if (m_same) m_rest.remove_prefix(part.size());
+        return *this;
+    }
+    SameAs& operator+=(char c) { return *this += std::string_view(&c, 1); }
+    [[nodiscard]] bool whole() const { return m_same && m_rest.empty(); }
+
+private:
+    std::string_view m_rest;
+    bool m_same = true;
+};
+
+// A file with the pass over it made and the writes planned.
+struct Planned {
+    FileText file;
+    Scan scan;
+    std::optional<Changes> changes;
+};
+
+Planned planned(std::string_view text, const std::vector<ProfileWrite>& writes) {
+    Planned plan{decoded(text), {}, {}};
+    plan.scan = scanned(plan.file.body(), writes);
+    // In a UTF-16 file a text that is not well-formed UTF-8 changes on its way to the file.
+    const auto readsBack = [&plan](const std::string& text) {
+        return !isUtf16(plan.file) || utf8FromUtf16(utf16FromUtf8(text, false), false) == text;
+    };
+    plan.changes = planned(writes, plan.scan, readsBack);
+    return plan;
 }
 
 }  // namespace
 
 std::string withProfileValues(std::string_view text, const std::vector<ProfileWrite>& writes) {
     if (writes.empty()) return std::string(text);
-    const FileText file = decoded(text);
-    const Scan scan = scanned(file.body, writes);
-    // In a UTF-16 file a text that is not well-formed UTF-8 changes on its way to the file.
-    const auto readsBack = [&file](const std::string& text) {
-        return !isUtf16(file) || utf8FromUtf16(utf16FromUtf8(text, false), false) == text;
-    };
-    const std::optional<Changes> changes = planned(writes, scan, readsBack);
-    if (!changes) {
+    const Planned plan = planned(text, writes);
+    if (!plan.changes) {
         // Writes whose lines read back as something else: one after another.
         std::string result(text);
         for (const ProfileWrite& write : writes) result = withProfileValues(result, {write});
         return result;
     }
-    return encoded(file, changedText(isUtf16(file) ? std::string_view() : file.mark, file.body,
-                                     scan.lineCount, *changes));
+    const FileText& file = plan.file;
+    std::string out(isUtf16(file) ? std::string_view() : file.mark);
+    out.reserve(out.size() + file.body().size() + plan.scan.lineCount + 2 +
+                64 * plan.changes->rewritten.size());
+    writeChanged(out, file.body(), *plan.changes);
+    return encoded(file, std::move(out));
+}
+
+bool holdsProfileValues(std::string_view text, const std::vector<ProfileWrite>& writes) {
+    if (writes.empty()) return true;
+    const Planned plan = planned(text, writes);
+    if (!plan.changes || isUtf16(plan.file)) return withProfileValues(text, writes) == text;
+    if (!text.starts_with(plan.file.mark)) return false;
+    SameAs same(text.substr(plan.file.mark.size()));
+    writeChanged(same, plan.file.body(), *plan.changes);
+    return same.whole();
 }
 
 std::string withProfileValue(std::string_view text, std::string_view section, std::string_view key,

@@ -233,6 +233,10 @@ TEST(ProfileText, WritesTogetherGiveTheTextOfWritesOneAfterAnother) {
          "",
          {{"Options", "Pick", "6"}, {"Options", "Random", "50"}, {"Options", "Selection", "5"}},
          "[Options]\r\nPick=6\r\nRandom=50\r\nSelection=5\r\n"},
+        {"a save that changes nothing",
+         "\xEF\xBB\xBF[Options]\r\nPick=6\r\nRandom=50\r\nSelection=5\r\n",
+         {{"Options", "Pick", "6"}, {"Options", "Random", "50"}, {"Options", "Selection", "5"}},
+         "\xEF\xBB\xBF[Options]\r\nPick=6\r\nRandom=50\r\nSelection=5\r\n"},
         {"a hand-edited file",
          "; mine\n[OPTIONS]\nrandom = '9'\nPick\n; end\n\n[Other]\nPick=1",
          {{"Options", "Pick", "6"}, {"Options", "Random", "50"}, {"Options", "Selection", "5"}},
@@ -266,6 +270,7 @@ TEST(ProfileText, WritesTogetherGiveTheTextOfWritesOneAfterAnother) {
         }
         EXPECT_EQ(oneByOne, c.after) << c.what;
         EXPECT_EQ(withProfileValues(c.before, c.writes), c.after) << c.what;
+        EXPECT_EQ(holdsProfileValues(c.before, c.writes), c.before == c.after) << c.what;
     }
 }
 
