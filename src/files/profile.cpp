@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 
 #include "engine/error.h"
 #include "files/replace_file.h"
@@ -16,29 +18,54 @@
 namespace zellupo {
 namespace {
 
+// The bytes of a file, in a buffer of their own size that nothing fills before the file
+// does: a large file costs its size in memory once, and only the time to read it.
+class FileBytes {
+public:
+    [[nodiscard]] std::string_view text() const { return {m_data.get(), m_size}; }
+    [[nodiscard]] char* room(std::size_t& available) {
+        if (m_size == m_capacity) {
+            m_capacity = std::max<std::size_t>(2 * m_capacity, 4096);
+            auto larger = std::make_unique_for_overwrite<char[]>(m_capacity);
+            std::copy_n(m_data.get(), m_size, larger.get());
+            m_data = std::move(larger);
+        }
+        available = m_capacity - m_size;
+        return m_data.get() + m_size;
+    }
+    void grow(std::size_t count) { m_size += count; }
+    void reserve(std::size_t capacity) {
+        m_data = std::make_unique_for_overwrite<char[]>(capacity);
+        m_capacity = capacity;
+    }
+
+private:
+    std::unique_ptr<char[]> m_data;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+};
+
 // The whole content of a regular file; nothing when it is absent, not a regular file or
 // cannot be read. Never waits on a pipe or device.
-std::optional<std::string> readFile(const std::string& path) {
+std::optional<FileBytes> readFile(const std::string& path) {
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!file.valid()) return std::nullopt;
     struct stat status {};
     if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-    // Read straight into a string of the file's size, so that a large file takes its
-    // own size in memory once; a file that grows meanwhile is read on to its end.
-    std::string content(static_cast<std::size_t>(status.st_size) + 1, '\0');
-    std::size_t size = 0;
+    // One byte more than its size, so that a file that grows meanwhile is read on to its end.
+    FileBytes content;
+    content.reserve(static_cast<std::size_t>(status.st_size) + 1);
     for (;;) {
-        if (size == content.size()) content.resize(2 * content.size());
-        const ssize_t count = ::read(file.get(), content.data() + size, content.size() - size);
-        if (count == 0) break;
+        std::size_t available = 0;
+        char* room = content.room(available);
+        const ssize_t count = ::read(file.get(), room, available);
+        if (count == 0) return content;
         if (count < 0) {
             if (errno == EINTR) continue;
             return std::nullopt;
         }
-        size += static_cast<std::size_t>(count);
+        content.grow(static_cast<std::size_t>(count));
     }
-    content.resize(size);
-    return content;
 }
 
 }  // namespace
@@ -51,9 +78,9 @@ Profile::Profile(const std::string& fileName) : m_fullPath(fileName) {
 
 std::string Profile::readText(std::string_view section, std::string_view key,
                               std::string_view defaultText) const {
-    const std::optional<std::string> content = readFile(m_fullPath);
+    const std::optional<FileBytes> content = readFile(m_fullPath);
     if (!content) return profileText({}, section, key, defaultText);
-    return profileText(*content, section, key, defaultText);
+    return profileText(content->text(), section, key, defaultText);
 }
 
 std::int32_t Profile::readInteger(std::string_view section, std::string_view key,
@@ -63,11 +90,11 @@ std::int32_t Profile::readInteger(std::string_view section, std::string_view key
 
 std::vector<std::optional<std::int32_t>> Profile::readIntegers(
     std::string_view section, const std::vector<std::string_view>& keys) const {
-    const std::optional<std::string> content = readFile(m_fullPath);
+    const std::optional<FileBytes> content = readFile(m_fullPath);
     std::vector<std::optional<std::int32_t>> numbers(keys.size());
     if (!content) return numbers;
     const std::vector<std::optional<std::string>> values =
-        findProfileValues(*content, section, keys);
+        findProfileValues(content->text(), section, keys);
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (values[i]) numbers[i] = profileInteger(values[i]->substr(0, kProfileTextLimit));
     }
@@ -101,15 +128,16 @@ void ProfileEdit::commit() const {
     const std::optional<std::string> target = linkTarget(m_fullPath);
     if (!target) throw failure;
 
-    std::string content;
+    std::optional<FileBytes> old;
+    std::string_view content;
     struct stat status {};
     const bool exists = ::stat(target->c_str(), &status) == 0;
     if (exists) {
         if (!S_ISREG(status.st_mode)) throw failure;
         if (!writableInPlace(*target)) throw failure;
-        std::optional<std::string> old = readFile(*target);
+        old = readFile(*target);
         if (!old) throw failure;  // its other lines would be lost
-        content = std::move(*old);
+        content = old->text();
     } else if (errno != ENOENT) {
         throw failure;
     }

@@ -124,6 +124,13 @@ Line classify(std::string_view text) {
     return line;
 }
 
+// Whether a line may be a section header: its first character that is not blank is "[".
+// Outside the sections that matter, other lines need no closer look.
+bool mayBeHeader(std::string_view line) {
+    const std::string_view rest = trimmed(line);
+    return !rest.empty() && rest.front() == '[';
+}
+
 // The lines of a text, one at a time; LF, CR LF and CR all end a line, and a last line
 // needs no end.
 class LineReader {
@@ -172,6 +179,7 @@ std::vector<std::optional<std::string>> findProfileValues(
     LineReader reader(file.body());
     bool inSection = false;
     for (std::string_view text; left > 0 && reader.next(text);) {
+        if (!inSection && !mayBeHeader(text)) continue;
         const Line line = classify(text);
         if (line.kind == LineKind::Section) {
             if (inSection) break;  // the first matching section is the section
@@ -268,7 +276,9 @@ struct Scan {
 Scan scanned(std::string_view body, const std::vector<ProfileWrite>& writes) {
     Scan scan{std::vector<Found>(writes.size())};
     LineReader reader(body);
+    std::size_t inside = 0;  // writes whose section the pass is in
     for (std::string_view text; reader.next(text); ++scan.lineCount) {
+        if (inside == 0 && !mayBeHeader(text)) continue;
         const Line line = classify(text);
         if (line.kind != LineKind::Section && line.kind != LineKind::Key) continue;
         for (std::size_t i = 0; i < writes.size(); ++i) {
@@ -276,9 +286,11 @@ Scan scanned(std::string_view body, const std::vector<ProfileWrite>& writes) {
             if (line.kind == LineKind::Section) {
                 if (at.inside) {
                     at.inside = false;
+                    --inside;
                 } else if (!at.header && sameName(line.name, writes[i].section)) {
                     at.header = at.lastKey = scan.lineCount;
                     at.inside = true;
+                    ++inside;
                 }
             } else if (at.inside) {
                 at.lastKey = scan.lineCount;
