@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/window_set.h"
@@ -154,15 +155,8 @@ double printLayoutPerLineUs(const QString& settingsPath, int draws) {
     writer.setResolution(kPrintResolution);
     writer.setPageSize(QPageSize(QPageSize::A4));
     QPainter painter(&writer);
-    QFont font = painter.font();
-    font.setPointSize(kPrintPointSize);
-    painter.setFont(font);
-    const QFontMetrics metrics = painter.fontMetrics();
-    const auto textWidth = [&metrics](std::string_view text) {
-        return metrics.horizontalAdvance(
-            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    };
-    const PrintMetrics page{writer.width(), writer.height(), metrics.height()};
+    const TextWidth textWidth = usePrintFont(painter);
+    const PrintMetrics page{writer.width(), writer.height(), painter.fontMetrics().height()};
     const double ms = medianMs(5, [&] { (void)layoutPages(lines, textWidth, page); });
     painter.end();
     return 1000 * ms / static_cast<double>(lines.size());
@@ -174,28 +168,21 @@ double printLayoutPerLineUs(const QString& settingsPath, int draws) {
 int main(int argc, char* argv[]) {
     using namespace zellupo;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QTemporaryDir runtimeDir;
-    if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
-        QFile::setPermissions(runtimeDir.path(),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        setenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit().constData(), 1);
-    }
-    // The offscreen platform's complaints about raising windows are no figures.
+    // The offscreen platform's complaints (raising windows, no runtime folder) are no figures.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QApplication application(argc, argv);
     initialiseApplicationObject(application);
     const QTemporaryDir settingsDir;
     const QString settings = settingsDir.filePath(QStringLiteral("Zellupo.ini"));
 
-    const double updateSmall = logUpdateMs(settings, 100);
-    const double updateLarge = logUpdateMs(settings, 100000);
-    std::printf("log update    at 100 %8.3f ms   at 100000 %8.3f ms\n", updateSmall, updateLarge);
-    printGrowth("log update at 100000 / at 100", updateLarge / updateSmall);
-
-    const double laterSmall = laterViewMs(settings, 100);
-    const double laterLarge = laterViewMs(settings, 100000);
-    std::printf("later View    at 100 %8.3f ms   at 100000 %8.3f ms\n", laterSmall, laterLarge);
-    printGrowth("later View at 100000 / at 100", laterLarge / laterSmall);
+    const auto growth = [&settings](const char* what, double (*measure)(const QString&, int)) {
+        const double small = measure(settings, 100);
+        const double large = measure(settings, 100000);
+        std::printf("%-13s at 100 %8.3f ms   at 100000 %8.3f ms\n", what, small, large);
+        printGrowth((std::string(what) + " at 100000 / at 100").c_str(), large / small);
+    };
+    growth("log update", logUpdateMs);
+    growth("later View", laterViewMs);
 
     const double first = firstViewMs(settings, 100000);
     const double yardstick = setPlainTextMs(settings, 100000);

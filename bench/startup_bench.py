@@ -118,7 +118,14 @@ def settings_growth(env, workdir):
         shutil.copy(os.path.join(BUILD, "bench", "startup_zellupo"), folder)
         write_settings(folder, size)
         commands[name] = [os.path.join(folder, "startup_zellupo")]
-        one_run(commands[name], env, workdir)  # warm the caches
+    return median_runs(commands, env, workdir)
+
+
+def median_runs(commands, env, workdir):
+    """Median wall time and peak memory of each command, started RUNS times in turn after
+    one run each that warms the caches."""
+    for command in commands.values():
+        one_run(command, env, workdir)
     times = {name: [] for name in commands}
     memory = {name: [] for name in commands}
     for _ in range(RUNS):
@@ -140,17 +147,7 @@ def main():
     try:
         programs = {name: [os.path.join(BUILD, "bench", "startup_" + name)]
                     for name in ("empty", "text", "zellupo")}
-        for command in programs.values():
-            one_run(command, env, workdir)  # warm the caches once for each
-        times = {name: [] for name in programs}
-        memory = {name: [] for name in programs}
-        for _ in range(RUNS):
-            for name, command in programs.items():
-                elapsed, peak = one_run(command, env, workdir)
-                times[name].append(elapsed)
-                memory[name].append(peak)
-        t = {name: statistics.median(values) for name, values in times.items()}
-        m = {name: statistics.median(values) for name, values in memory.items()}
+        t, m = median_runs(programs, env, workdir)
         print(f"start-up   empty {t['empty'] * 1000:6.1f} ms   text {t['text'] * 1000:6.1f} ms"
               f"   zellupo {t['zellupo'] * 1000:6.1f} ms")
         print(f"           ratio to empty {t['zellupo'] / t['empty']:.2f} (budget 1.25)"

@@ -67,6 +67,16 @@ std::vector<PrintedPage> layoutPages(const std::vector<std::string>& lines,
     return pages;
 }
 
+TextWidth usePrintFont(QPainter& painter) {
+    QFont font = painter.font();
+    font.setPointSize(kPrintPointSize);
+    painter.setFont(font);
+    return [metrics = painter.fontMetrics()](std::string_view text) {
+        return metrics.horizontalAdvance(
+            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    };
+}
+
 QPageLayout pageLayoutOf(const Paper& paper) {
     const auto millimetres = [](int hundredths) { return hundredths / 100.0; };
     return QPageLayout(QPageSize(QSizeF(millimetres(paper.width), millimetres(paper.length)),
@@ -91,14 +101,8 @@ std::vector<PrintedPage> drawDocument(const std::vector<std::string>& lines,
     QPainter painter;
     if (!painter.begin(&writer)) throw Error(kPrinterNotValid);
 
-    QFont font = painter.font();
-    font.setPointSize(kPrintPointSize);
-    painter.setFont(font);
+    const TextWidth textWidth = usePrintFont(painter);
     const QFontMetrics metrics = painter.fontMetrics();
-    const auto textWidth = [&metrics](std::string_view text) {
-        return metrics.horizontalAdvance(
-            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    };
     const std::vector<PrintedPage> pages =
         layoutPages(lines, textWidth, {writer.width(), writer.height(), metrics.height()});
 
