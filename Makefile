@@ -37,6 +37,7 @@ test: deps-test configure
 bench: deps-test configure
 	@cmake --build $(BUILD) -j $(JOBS)
 	@./$(BUILD)/bench/engine_bench
+	@./$(BUILD)/bench/growth_bench
 	@python3 bench/startup_bench.py $(BUILD)
 
 # The Debian package of the installed build (settings in ~/.config/zellupo).

@@ -6,8 +6,9 @@ text pays for its fonts.
 
 Both start alternately under one Xvfb (started with -noreset, so that it does not reset
 after every client) with a private session bus. Prints the median ratios of whole-process
-wall time and peak memory, then Zellupo's CPU use over 10 s idle before its first draw and
-10 s after it.
+wall time and peak memory; then Zellupo's start-up with a 10 MB settings file against a
+small one (time as a "growth:" line, and peak memory as a multiple of the file's size); then
+Zellupo's CPU use over 10 s idle before its first draw and 10 s after it.
 
 Usage: startup_bench.py [BUILD_DIR]   (RUNS=n sets the number of start-ups of each)
 """
@@ -86,6 +87,56 @@ def idle_cpu(env, workdir):
     return idle_before, idle_after
 
 
+SETTINGS_SIZE = 10 * 1024 * 1024
+
+
+def write_settings(folder, size):
+    """Zellupo.ini in folder: the three keys of a save, after other sections filling about
+    `size` bytes, every line ending in CR LF as a save writes it (so the save at exit finds
+    nothing to change)."""
+    lines = []
+    written = 0
+    section = 0
+    while written < size:
+        line = f"[Other {section}]\r\n" if len(lines) % 100 == 0 else \
+            f"Key{len(lines)}=some text that a program kept here {section}\r\n"
+        section += line.startswith("[")
+        lines.append(line)
+        written += len(line)
+    lines.append("[Options]\r\nPick=6\r\nRandom=50\r\nSelection=5\r\n")
+    with open(os.path.join(folder, "Zellupo.ini"), "w", newline="") as settings:
+        settings.write("".join(lines))
+
+
+def settings_growth(env, workdir):
+    """Median start-up time and peak memory of Zellupo with a settings file of
+    SETTINGS_SIZE bytes and with a small one, each program beside its own file."""
+    commands = {}
+    for name, size in (("small", 0), ("large", SETTINGS_SIZE)):
+        folder = os.path.join(workdir, name)
+        os.mkdir(folder)
+        shutil.copy(os.path.join(BUILD, "bench", "startup_zellupo"), folder)
+        write_settings(folder, size)
+        commands[name] = [os.path.join(folder, "startup_zellupo")]
+    return median_runs(commands, env, workdir)
+
+
+def median_runs(commands, env, workdir):
+    """Median wall time and peak memory of each command, started RUNS times in turn after
+    one run each that warms the caches."""
+    for command in commands.values():
+        one_run(command, env, workdir)
+    times = {name: [] for name in commands}
+    memory = {name: [] for name in commands}
+    for _ in range(RUNS):
+        for name, command in commands.items():
+            elapsed, peak = one_run(command, env, workdir)
+            times[name].append(elapsed)
+            memory[name].append(peak)
+    return ({name: statistics.median(values) for name, values in times.items()},
+            {name: statistics.median(values) for name, values in memory.items()})
+
+
 def main():
     xvfb, display = start_xvfb()
     env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb")
@@ -96,17 +147,7 @@ def main():
     try:
         programs = {name: [os.path.join(BUILD, "bench", "startup_" + name)]
                     for name in ("empty", "text", "zellupo")}
-        for command in programs.values():
-            one_run(command, env, workdir)  # warm the caches once for each
-        times = {name: [] for name in programs}
-        memory = {name: [] for name in programs}
-        for _ in range(RUNS):
-            for name, command in programs.items():
-                elapsed, peak = one_run(command, env, workdir)
-                times[name].append(elapsed)
-                memory[name].append(peak)
-        t = {name: statistics.median(values) for name, values in times.items()}
-        m = {name: statistics.median(values) for name, values in memory.items()}
+        t, m = median_runs(programs, env, workdir)
         print(f"start-up   empty {t['empty'] * 1000:6.1f} ms   text {t['text'] * 1000:6.1f} ms"
               f"   zellupo {t['zellupo'] * 1000:6.1f} ms")
         print(f"           ratio to empty {t['zellupo'] / t['empty']:.2f} (budget 1.25)"
@@ -115,6 +156,13 @@ def main():
               f"  zellupo {m['zellupo'] / 1024:6.1f} MiB")
         print(f"           ratio to empty {m['zellupo'] / m['empty']:.2f} (budget 1.15)"
               f"   to text {m['zellupo'] / m['text']:.2f}")
+        t, m = settings_growth(env, workdir)
+        print(f"settings   small {t['small'] * 1000:6.1f} ms   10 MB {t['large'] * 1000:6.1f} ms"
+              f"   peak RSS {(m['large'] - m['small']) / 1024:.1f} MiB above a small start-up"
+              f" = {(m['large'] - m['small']) * 1024 / SETTINGS_SIZE:.2f} x the file's size"
+              f" (budget 3)")
+        print("growth: start-up with a 10 MB settings file / with a small one = "
+              f"{t['large'] / t['small']:.2f}")
         before, after = idle_cpu(env, workdir)
         print(f"idle CPU   before the first draw {before:.3f} s in {IDLE_SECONDS:.0f} s"
               f" = {100 * before / IDLE_SECONDS:.2f} % of a core   (budget 0.30 %)")

@@ -238,6 +238,44 @@ std::string checkWrite(std::string_view file, std::string_view section, std::str
     return {};
 }
 
+// Several keys read together read as each one alone.
+std::string checkReads(std::string_view file, std::string_view section,
+                       const std::vector<Probe>& probes) {
+    std::vector<std::string_view> keys;
+    for (const Probe& probe : probes) keys.push_back(probe.key);
+    const std::vector<std::optional<std::string>> values = findProfileValues(file, section, keys);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (values[i] != findProfileValue(file, section, keys[i])) {
+            return "keys read together differ from each read alone";
+        }
+    }
+    return {};
+}
+
+// Writes made together give the text of the same writes made one after another.
+std::string checkWrites(std::string_view file, const std::vector<std::string_view>& fields) {
+    const auto write = [](std::string_view section, std::string_view key, std::string_view value) {
+        return ProfileWrite{std::string(section), std::string(key), std::string(value)};
+    };
+    const std::vector<ProfileWrite> writes = {
+        write(fields[0], fields[1], fields[2]), write(fields[3], fields[4], fields[5]),
+        write("Options", "Pick", fields[2]),    write(fields[0], fields[4], fields[5]),
+        write(fields[3], fields[1], "1"),       write(fields[0], fields[1], fields[5]),
+    };
+    std::string oneByOne(file);
+    for (const ProfileWrite& w : writes) {
+        oneByOne = withProfileValue(oneByOne, w.section, w.key, w.value);
+    }
+    if (withProfileValues(file, writes) != oneByOne) {
+        return "writes made together differ from the same writes one after another";
+    }
+    if (holdsProfileValues(file, writes) != (oneByOne == file) ||
+        holdsProfileValues(oneByOne, writes) != (withProfileValues(oneByOne, writes) == oneByOne)) {
+        return "whether writes leave a file as it is is told wrong";
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string checkProfileInput(const std::uint8_t* data, std::size_t size) {
@@ -247,7 +285,7 @@ std::string checkProfileInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view file =
         lineEnd == std::string_view::npos ? std::string_view() : input.substr(lineEnd + 1);
     std::vector<std::string_view> fields = split(command, '|');
-    fields.resize(3);
+    fields.resize(6);  // a second section, key and value for the writes made together
     const std::string_view section = fields[0], key = fields[1], value = fields[2];
 
     const std::vector<Probe> probes = {
@@ -259,6 +297,8 @@ std::string checkProfileInput(const std::uint8_t* data, std::size_t size) {
     }
     if (std::string failure = checkInteger(value); !failure.empty()) return failure;
     if (std::string failure = checkInteger(command); !failure.empty()) return failure;
+    if (std::string failure = checkReads(file, section, probes); !failure.empty()) return failure;
+    if (std::string failure = checkWrites(file, fields); !failure.empty()) return failure;
     return checkWrite(file, section, key, value, probes);
 }
 

@@ -2,7 +2,8 @@
 // target runs them on generated inputs; the test suite replays the seed corpus and every
 // input the fuzzer once caught.
 //
-// An input is one line "section|key|value" (fields may be missing) followed by the
+// An input is one line "section|key|value" (fields may be missing; a further
+// "|section|key|value" names a second write for the writes made together) followed by the
 // bytes of an INI file.
 #pragma once
 

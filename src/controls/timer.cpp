@@ -17,13 +17,24 @@ Timer::Timer(QObject* parent, int intervalMs, bool enabled)
 }
 
 void Timer::setEnabled(bool enabled) {
-    if (enabled == m_enabled) return;
+    if (enabled == m_enabled) {
+        if (enabled) wake();
+        return;
+    }
     m_enabled = enabled;
     if (enabled) {
         m_timer.start();
     } else {
         m_timer.stop();
     }
+}
+
+void Timer::sleep() {
+    m_timer.stop();
+}
+
+void Timer::wake() {
+    if (m_enabled && !m_timer.isActive()) m_timer.start();
 }
 
 }  // namespace zellupo

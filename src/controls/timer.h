@@ -21,6 +21,14 @@ public:
     void setEnabled(bool enabled);
     [[nodiscard]] int interval() const { return m_interval; }
 
+    // For a handler that knows the coming ticks would do nothing until something it watches
+    // changes: an enabled timer stops ticking yet stays enabled, until wake() or
+    // setEnabled(true) starts its interval afresh. Has no effect on a disabled timer.
+    void sleep();
+    void wake();
+    // Enabled and not asleep.
+    [[nodiscard]] bool isTicking() const { return m_timer.isActive(); }
+
     // Runs on every tick, through the error guard.
     std::function<void()> onTimeout;
 

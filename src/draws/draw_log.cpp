@@ -7,7 +7,6 @@ namespace {
 
 constexpr const char* kTitleLine = "Zellupo  Ver  2.21  By  Orrelby";
 constexpr const char* kRuleLine = "=====================================";
-constexpr int kTotalsIndex = 2;
 
 }  // namespace
 
@@ -20,12 +19,10 @@ void DrawLog::appendLine(const std::string& line) {
 
 void DrawLog::refreshTotals(std::int32_t drawCount, const std::string& dateText,
                             const std::string& timeText) {
-    const auto at = [this](int index) { return m_lines.begin() + index; };
-    m_lines.erase(at(kTotalsIndex));
-    m_lines.erase(at(kTotalsIndex));
-    m_lines.insert(at(kTotalsIndex), "Total Draw Results : " + decimalText(drawCount) +
-                                         (drawCount == 1 ? " draw" : " draws"));
-    m_lines.insert(at(kTotalsIndex + 1), "Generated On : " + dateText + " At " + timeText);
+    // The two lines are rewritten where they stand; every other line keeps its index.
+    m_lines.at(kTotalsLine) =
+        "Total Draw Results : " + decimalText(drawCount) + (drawCount == 1 ? " draw" : " draws");
+    m_lines.at(kGeneratedLine) = "Generated On : " + dateText + " At " + timeText;
 }
 
 void DrawLog::reset() {

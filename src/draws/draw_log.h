@@ -10,6 +10,10 @@ namespace zellupo {
 
 class DrawLog {
 public:
+    // The lines that refreshTotals rewrites.
+    static constexpr int kTotalsLine = 2;
+    static constexpr int kGeneratedLine = 3;
+
     // Starts with the initial header block.
     DrawLog();
 

@@ -2,6 +2,8 @@
 
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <functional>
 
 #include "controls/guard.h"
@@ -83,6 +85,8 @@ void DrawsDataWindow::buildControls() {
     logView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     logView->setFocusPolicy(Qt::ClickFocus);
     logView->document()->setDocumentMargin(kLogViewMargin);
+    // Nothing in a read-only view is undone: its changes keep no history.
+    logView->document()->setUndoRedoEnabled(false);
     fitLogFont();
 
     buttonPanel = new QFrame(this);
@@ -108,15 +112,28 @@ void DrawsDataWindow::setMainWindowControls(QLabel* drawCaption, QPushButton* vi
     m_mainViewButton = viewButton;
 }
 
+// Once the view is built it follows the log line by line: a draw adds its line, View
+// rewrites the two totals lines, and the rest of the view is left as it is.
 void DrawsDataWindow::appendLine(const std::string& line) {
     m_log.appendLine(line);
-    if (isBuilt()) showLines();
+    if (!isBuilt()) return;
+    QTextCursor end(logView->document());
+    end.movePosition(QTextCursor::End);
+    end.insertBlock();
+    end.insertText(QString::fromStdString(line));
+    showFromTheTop();
 }
 
 void DrawsDataWindow::refreshTotals(std::int32_t drawCount, const std::string& dateText,
                                     const std::string& timeText) {
     m_log.refreshTotals(drawCount, dateText, timeText);
-    if (isBuilt()) showLines();
+    if (!isBuilt()) return;
+    for (const int index : {DrawLog::kTotalsLine, DrawLog::kGeneratedLine}) {
+        QTextCursor line(logView->document()->findBlockByNumber(index));
+        line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        line.insertText(QString::fromStdString(m_log.line(index)));
+    }
+    showFromTheTop();
 }
 
 void DrawsDataWindow::enableLogButtons() {
@@ -161,10 +178,22 @@ void DrawsDataWindow::fitLogFont() {
     });
 }
 
+// The whole log into the view: when it is built and after Clear.
 void DrawsDataWindow::showLines() {
-    QStringList lines;
-    for (const auto& line : m_log.lines()) lines << QString::fromStdString(line);
-    logView->setPlainText(lines.join(QLatin1Char('\n')));
+    QString text;
+    for (const auto& line : m_log.lines()) {
+        if (!text.isEmpty()) text += QLatin1Char('\n');
+        text += QString::fromStdString(line);
+    }
+    logView->setPlainText(text);
+}
+
+// What a view filled afresh shows: the top of the log, the cursor before its first
+// character, nothing selected.
+void DrawsDataWindow::showFromTheTop() {
+    logView->moveCursor(QTextCursor::Start);
+    logView->horizontalScrollBar()->setValue(0);
+    logView->verticalScrollBar()->setValue(0);
 }
 
 }  // namespace zellupo

@@ -53,6 +53,7 @@ private:
     void buildControls() override;
     void fitLogFont();
     void showLines();
+    void showFromTheTop();
 
     DrawSession& m_session;
     DrawLog m_log;

@@ -1,13 +1,16 @@
-// The profile functions on a file: a fresh read for every call, and writes that replace
-// the file whole through a temporary file, so a failed or interrupted save loses nothing.
+// The profile functions on a file: a fresh read for every call (one for several keys), and
+// writes that replace the file whole through a temporary file, so a failed or interrupted save
+// loses nothing.
 #include "files/profile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 
 #include "engine/error.h"
 #include "files/replace_file.h"
@@ -15,23 +18,53 @@
 namespace zellupo {
 namespace {
 
+// The bytes of a file, in a buffer of their own size that nothing fills before the file
+// does: a large file costs its size in memory once, and only the time to read it.
+class FileBytes {
+public:
+    [[nodiscard]] std::string_view text() const { return {m_data.get(), m_size}; }
+    [[nodiscard]] char* room(std::size_t& available) {
+        if (m_size == m_capacity) {
+            m_capacity = std::max<std::size_t>(2 * m_capacity, 4096);
+            auto larger = std::make_unique_for_overwrite<char[]>(m_capacity);
+            std::copy_n(m_data.get(), m_size, larger.get());
+            m_data = std::move(larger);
+        }
+        available = m_capacity - m_size;
+        return m_data.get() + m_size;
+    }
+    void grow(std::size_t count) { m_size += count; }
+    void reserve(std::size_t capacity) {
+        m_data = std::make_unique_for_overwrite<char[]>(capacity);
+        m_capacity = capacity;
+    }
+
+private:
+    std::unique_ptr<char[]> m_data;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+};
+
 // The whole content of a regular file; nothing when it is absent, not a regular file or
 // cannot be read. Never waits on a pipe or device.
-std::optional<std::string> readFile(const std::string& path) {
+std::optional<FileBytes> readFile(const std::string& path) {
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!file.valid()) return std::nullopt;
     struct stat status {};
     if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-    std::string content;
-    char buffer[8192];
+    // One byte more than its size, so that a file that grows meanwhile is read on to its end.
+    FileBytes content;
+    content.reserve(static_cast<std::size_t>(status.st_size) + 1);
     for (;;) {
-        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
+        std::size_t available = 0;
+        char* room = content.room(available);
+        const ssize_t count = ::read(file.get(), room, available);
         if (count == 0) return content;
         if (count < 0) {
             if (errno == EINTR) continue;
             return std::nullopt;
         }
-        content.append(buffer, static_cast<std::size_t>(count));
+        content.grow(static_cast<std::size_t>(count));
     }
 }
 
@@ -45,14 +78,27 @@ Profile::Profile(const std::string& fileName) : m_fullPath(fileName) {
 
 std::string Profile::readText(std::string_view section, std::string_view key,
                               std::string_view defaultText) const {
-    const std::optional<std::string> content = readFile(m_fullPath);
+    const std::optional<FileBytes> content = readFile(m_fullPath);
     if (!content) return profileText({}, section, key, defaultText);
-    return profileText(*content, section, key, defaultText);
+    return profileText(content->text(), section, key, defaultText);
 }
 
 std::int32_t Profile::readInteger(std::string_view section, std::string_view key,
                                   std::int32_t defaultValue) const {
-    return profileInteger(readText(section, key, "")).value_or(defaultValue);
+    return readIntegers(section, {key}).front().value_or(defaultValue);
+}
+
+std::vector<std::optional<std::int32_t>> Profile::readIntegers(
+    std::string_view section, const std::vector<std::string_view>& keys) const {
+    const std::optional<FileBytes> content = readFile(m_fullPath);
+    std::vector<std::optional<std::int32_t>> numbers(keys.size());
+    if (!content) return numbers;
+    const std::vector<std::optional<std::string>> values =
+        findProfileValues(content->text(), section, keys);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (values[i]) numbers[i] = profileInteger(values[i]->substr(0, kProfileTextLimit));
+    }
+    return numbers;
 }
 
 void Profile::writeText(std::string_view section, std::string_view key,
@@ -82,29 +128,27 @@ void ProfileEdit::commit() const {
     const std::optional<std::string> target = linkTarget(m_fullPath);
     if (!target) throw failure;
 
-    std::string content;
+    std::optional<FileBytes> old;
+    std::string_view content;
     struct stat status {};
     const bool exists = ::stat(target->c_str(), &status) == 0;
     if (exists) {
         if (!S_ISREG(status.st_mode)) throw failure;
         if (!writableInPlace(*target)) throw failure;
-        std::optional<std::string> old = readFile(*target);
+        old = readFile(*target);
         if (!old) throw failure;  // its other lines would be lost
-        content = std::move(*old);
+        content = old->text();
     } else if (errno != ENOENT) {
         throw failure;
     }
 
-    std::string updated = content;
-    for (const Write& write : m_writes) {
-        updated = withProfileValue(updated, write.section, write.key, write.value);
-    }
-    if (exists && updated == content) {
+    if (exists && holdsProfileValues(content, m_writes)) {
         // The file already says so: it stays untouched, saving a needless rewrite and
         // flush to disk. It may be written (checked above), in place if not otherwise.
         removeStaleTemporaries(*target);
         return;
     }
+    const std::string updated = withProfileValues(content, m_writes);
     if (replaceFile(*target, updated, exists ? &status : nullptr) != ReplaceResult::Replaced) {
         throw failure;
     }

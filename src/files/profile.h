@@ -1,7 +1,7 @@
 // The profile functions: named values in sections of a small INI text file. A Profile
 // remembers only its file name; every read opens the file anew and every write replaces it
 // whole, so nothing is held open or cached. A ProfileEdit makes several writes to one file
-// reach it as one replacement.
+// reach it as one replacement, and readIntegers reads several keys from one read.
 //
 // The INI text reads as Windows reads it, so that a file written or hand-edited there
 // reads the same here:
@@ -43,6 +43,10 @@ inline constexpr std::size_t kProfileTextLimit = 1023;
 [[nodiscard]] std::optional<std::string> findProfileValue(std::string_view text,
                                                           std::string_view section,
                                                           std::string_view key);
+// The values of several keys of one section, found in one pass over the text: element i
+// is what findProfileValue gives for keys[i].
+[[nodiscard]] std::vector<std::optional<std::string>> findProfileValues(
+    std::string_view text, std::string_view section, const std::vector<std::string_view>& keys);
 
 // What read text gives for an INI text: the key's value, or `defaultText` when the section
 // or key is absent; either cut to kProfileTextLimit characters.
@@ -61,6 +65,24 @@ inline constexpr std::size_t kProfileTextLimit = 1023;
 [[nodiscard]] std::string withProfileValue(std::string_view text, std::string_view section,
                                            std::string_view key, std::string_view value);
 
+// One write: `value` for `key` in `section`.
+struct ProfileWrite {
+    std::string section;
+    std::string key;
+    std::string value;
+};
+
+// The INI text after the writes, made in order: the text that withProfileValue gives when
+// it makes them one after another, found with one pass over the text and written with
+// another. (Names or values that another write would read differently once written, such
+// as ones with line breaks, are written one after another.)
+[[nodiscard]] std::string withProfileValues(std::string_view text,
+                                            const std::vector<ProfileWrite>& writes);
+// Whether the writes leave the text as it is (withProfileValues gives the text itself),
+// found without making the new text.
+[[nodiscard]] bool holdsProfileValues(std::string_view text,
+                                      const std::vector<ProfileWrite>& writes);
+
 class Profile {
 public:
     // Remembers the file's full path (relative names are taken from the current folder
@@ -76,6 +98,10 @@ public:
     // The key's value as a number (profileInteger), or `defaultValue` when it is none.
     [[nodiscard]] std::int32_t readInteger(std::string_view section, std::string_view key,
                                            std::int32_t defaultValue) const;
+    // Several keys of one section from one read of the file: element i is the number
+    // that readInteger reads for keys[i], or nothing where it would give its default.
+    [[nodiscard]] std::vector<std::optional<std::int32_t>> readIntegers(
+        std::string_view section, const std::vector<std::string_view>& keys) const;
 
     // Sets the key, creating the file and the section as needed: one ProfileEdit with this
     // one write (see there for how the file is replaced and what fails).
@@ -111,14 +137,8 @@ public:
     void commit() const;
 
 private:
-    struct Write {
-        std::string section;
-        std::string key;
-        std::string value;
-    };
-
     std::string m_fullPath;
-    std::vector<Write> m_writes;
+    std::vector<ProfileWrite> m_writes;
 };
 
 }  // namespace zellupo

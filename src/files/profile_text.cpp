@@ -1,5 +1,8 @@
 // The INI text of the profile functions: pure functions over the bytes of a file.
+#include <algorithm>
 #include <climits>
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "files/profile.h"
@@ -17,35 +20,41 @@ enum class Encoding { Bytes, Utf16LittleEndian, Utf16BigEndian };
 
 // A file as the INI rules read it: the byte-order mark it starts with, if any (it is
 // skipped on reading and kept on writing), and the rest of it as text, which is UTF-8
-// for a UTF-16 file and the file's own bytes otherwise.
+// for a UTF-16 file and the file's own bytes otherwise (then a view of the file, not a copy).
 struct FileText {
     Encoding encoding = Encoding::Bytes;
     std::string_view mark;
-    std::string body;
+    std::string utf8;        // the text of a UTF-16 file
+    std::string_view bytes;  // the text of any other file
+
+    [[nodiscard]] std::string_view body() const {
+        return encoding == Encoding::Bytes ? bytes : std::string_view(utf8);
+    }
 };
 
 FileText decoded(std::string_view file) {
+    FileText text;
     if (file.starts_with(kUtf16LittleEndianMark) || file.starts_with(kUtf16BigEndianMark)) {
         const bool bigEndian = file.starts_with(kUtf16BigEndianMark);
-        return {bigEndian ? Encoding::Utf16BigEndian : Encoding::Utf16LittleEndian,
-                file.substr(0, 2), utf8FromUtf16(file.substr(2), bigEndian)};
+        text.encoding = bigEndian ? Encoding::Utf16BigEndian : Encoding::Utf16LittleEndian;
+        text.mark = file.substr(0, 2);
+        text.utf8 = utf8FromUtf16(file.substr(2), bigEndian);
+        return text;
     }
-    if (file.starts_with(kByteOrderMark)) {
-        return {Encoding::Bytes, file.substr(0, kByteOrderMark.size()),
-                std::string(file.substr(kByteOrderMark.size()))};
-    }
-    return {Encoding::Bytes, {}, std::string(file)};
+    if (file.starts_with(kByteOrderMark)) text.mark = file.substr(0, kByteOrderMark.size());
+    text.bytes = file.substr(text.mark.size());
+    return text;
 }
 
-// The file's bytes for a text in the encoding of `file`, with its mark.
-std::string encoded(const FileText& file, std::string_view text) {
-    std::string out(file.mark);
-    if (file.encoding == Encoding::Bytes) {
-        out += text;
-    } else {
-        out += utf16FromUtf8(text, file.encoding == Encoding::Utf16BigEndian);
-    }
-    return out;
+bool isUtf16(const FileText& file) {
+    return file.encoding != Encoding::Bytes;
+}
+
+// The file's bytes for a text in the encoding of `file`, with its mark. A text for a file
+// without UTF-16 already starts with the file's mark.
+std::string encoded(const FileText& file, std::string text) {
+    if (!isUtf16(file)) return text;
+    return std::string(file.mark) + utf16FromUtf8(text, file.encoding == Encoding::Utf16BigEndian);
 }
 
 bool isBlank(char c) {
@@ -115,30 +124,38 @@ Line classify(std::string_view text) {
     return line;
 }
 
-// The lines of a text; LF, CR LF and CR all end a line, and a last line needs no end.
-std::vector<Line> linesOf(std::string_view text) {
-    std::vector<Line> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.push_back(classify(text.substr(start)));
-            break;
-        }
-        lines.push_back(classify(text.substr(start, end - start)));
-        start =
-            end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
-    }
-    return lines;
+// Whether a line may be a section header: its first character that is not blank is "[".
+// Outside the sections that matter, other lines need no closer look.
+bool mayBeHeader(std::string_view line) {
+    const std::string_view rest = trimmed(line);
+    return !rest.empty() && rest.front() == '[';
 }
 
-// Index of the header of the first section with this name.
-std::optional<std::size_t> findSection(const std::vector<Line>& lines, std::string_view section) {
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].kind == LineKind::Section && sameName(lines[i].name, section)) return i;
+// The lines of a text, one at a time; LF, CR LF and CR all end a line, and a last line
+// needs no end.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : m_text(text) {}
+
+    bool next(std::string_view& line) {
+        if (m_start >= m_text.size()) return false;
+        std::size_t end = m_start;
+        while (end < m_text.size() && m_text[end] != '\r' && m_text[end] != '\n') ++end;
+        if (end == m_text.size()) {
+            line = m_text.substr(m_start);
+            m_start = m_text.size();
+            return true;
+        }
+        line = m_text.substr(m_start, end - m_start);
+        const bool crLf = m_text[end] == '\r' && end + 1 < m_text.size() && m_text[end + 1] == '\n';
+        m_start = end + (crLf ? 2 : 1);
+        return true;
     }
-    return std::nullopt;
-}
+
+private:
+    std::string_view m_text;
+    std::size_t m_start = 0;
+};
 
 std::string cut(std::string_view text) {
     return std::string(text.substr(0, kProfileTextLimit));
@@ -153,20 +170,36 @@ int hexDigit(char c) {
 
 }  // namespace
 
-std::optional<std::string> findProfileValue(std::string_view text, std::string_view section,
-                                            std::string_view key) {
+std::vector<std::optional<std::string>> findProfileValues(
+    std::string_view text, std::string_view section, const std::vector<std::string_view>& keys) {
+    std::vector<std::optional<std::string>> values(keys.size());
+    std::vector<bool> found(keys.size(), false);
+    std::size_t left = keys.size();
     const FileText file = decoded(text);
-    const std::vector<Line> lines = linesOf(file.body);
-    const std::optional<std::size_t> header = findSection(lines, section);
-    if (!header) return std::nullopt;
-    for (std::size_t i = *header + 1; i < lines.size(); ++i) {
-        if (lines[i].kind == LineKind::Section) break;
-        if (lines[i].kind == LineKind::Key && sameName(lines[i].name, key)) {
-            if (!lines[i].value) return std::nullopt;
-            return std::string(*lines[i].value);
+    LineReader reader(file.body());
+    bool inSection = false;
+    for (std::string_view text; left > 0 && reader.next(text);) {
+        if (!inSection && !mayBeHeader(text)) continue;
+        const Line line = classify(text);
+        if (line.kind == LineKind::Section) {
+            if (inSection) break;  // the first matching section is the section
+            inSection = sameName(line.name, section);
+            continue;
+        }
+        if (!inSection || line.kind != LineKind::Key) continue;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (found[i] || !sameName(line.name, keys[i])) continue;
+            found[i] = true;
+            --left;
+            if (line.value) values[i] = std::string(*line.value);
         }
     }
-    return std::nullopt;
+    return values;
+}
+
+std::optional<std::string> findProfileValue(std::string_view text, std::string_view section,
+                                            std::string_view key) {
+    return std::move(findProfileValues(text, section, {key}).front());
 }
 
 std::string profileText(std::string_view text, std::string_view section, std::string_view key,
@@ -216,59 +249,236 @@ std::optional<std::int32_t> profileInteger(std::string_view text) {
     return static_cast<std::int32_t>(magnitude);
 }
 
-std::string withProfileValue(std::string_view text, std::string_view section, std::string_view key,
-                             std::string_view value) {
-    const FileText file = decoded(text);
-    const std::vector<Line> lines = linesOf(file.body);
+namespace {
 
-    std::string keyLine;
-    std::optional<std::size_t> replaced;  // index of the line that keyLine replaces
-    std::size_t insertBefore = lines.size();
-    bool addSection = false;
+// A key line that writes add or rewrite: name=value.
+struct KeyLine {
+    std::string name;
+    std::string value;
+};
 
-    const std::optional<std::size_t> header = findSection(lines, section);
-    if (header) {
-        std::size_t lastKey = *header;
-        for (std::size_t i = *header + 1; i < lines.size(); ++i) {
-            if (lines[i].kind == LineKind::Section) break;
-            if (lines[i].kind != LineKind::Key) continue;
-            if (sameName(lines[i].name, key)) {
-                replaced = i;
-                break;
+// What the one pass over a file finds for a write: its section (the first of that name)
+// and in it the first line of its key and the last key line, after which new keys go.
+// Lines are counted from 0.
+struct Found {
+    std::optional<std::size_t> header;
+    std::size_t lastKey = 0;  // the header when the section has no key line
+    std::optional<std::size_t> keyLine;
+    std::string keyName;  // the key as that line spells it
+    bool inside = false;  // the pass is in the section
+};
+
+struct Scan {
+    std::vector<Found> found;
+    std::size_t lineCount = 0;
+};
+
+Scan scanned(std::string_view body, const std::vector<ProfileWrite>& writes) {
+    Scan scan{std::vector<Found>(writes.size())};
+    LineReader reader(body);
+    std::size_t inside = 0;  // writes whose section the pass is in
+    for (std::string_view text; reader.next(text); ++scan.lineCount) {
+        if (inside == 0 && !mayBeHeader(text)) continue;
+        const Line line = classify(text);
+        if (line.kind != LineKind::Section && line.kind != LineKind::Key) continue;
+        for (std::size_t i = 0; i < writes.size(); ++i) {
+            Found& at = scan.found[i];
+            if (line.kind == LineKind::Section) {
+                if (at.inside) {
+                    at.inside = false;
+                    --inside;
+                } else if (!at.header && sameName(line.name, writes[i].section)) {
+                    at.header = at.lastKey = scan.lineCount;
+                    at.inside = true;
+                    ++inside;
+                }
+            } else if (at.inside) {
+                at.lastKey = scan.lineCount;
+                if (!at.keyLine && sameName(line.name, writes[i].key)) {
+                    at.keyLine = scan.lineCount;
+                    at.keyName = line.name;
+                }
             }
-            lastKey = i;
         }
-        // An existing key keeps its name as the file spells it.
-        keyLine = std::string(replaced ? lines[*replaced].name : key) + "=" + std::string(value);
-        insertBefore = replaced ? *replaced : lastKey + 1;
-    } else {
-        keyLine = std::string(key) + "=" + std::string(value);
-        addSection = true;
     }
+    return scan;
+}
 
-    std::string out;
-    out.reserve(file.body.size() + keyLine.size() + section.size() + 16);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i == insertBefore) {
-            out += keyLine;
+// The changes that the writes make, in order: lines rewritten, key lines added after a
+// section's last key line, sections added at the end of the file.
+struct Changes {
+    std::map<std::size_t, std::string> rewritten;
+    std::map<std::size_t, std::vector<KeyLine>> added;
+    std::vector<std::pair<std::string, std::vector<KeyLine>>> addedSections;
+};
+
+bool hasLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// Whether later writes read a line that a write makes as the very key or section it
+// stands for: not so for names with line breaks, blanks or "=" in them, or a key line
+// that reads as a section header.
+bool readsAsKey(const std::string& name, std::string_view value) {
+    const std::string text = name + "=" + std::string(value);
+    const Line line = classify(text);
+    return !hasLineBreak(name) && !hasLineBreak(value) && line.kind == LineKind::Key &&
+           line.name == name;
+}
+bool readsAsSection(const std::string& name) {
+    const std::string text = "[" + name + "]";
+    const Line line = classify(text);
+    return !hasLineBreak(name) && line.kind == LineKind::Section && line.name == name;
+}
+
+// The writes applied, in order, to what the pass found; a later write sees the lines that
+// earlier ones made. Nothing when one of those lines would not read back as what it stands
+// for (`readsBack`); a single write is always planned.
+std::optional<Changes> planned(const std::vector<ProfileWrite>& writes, const Scan& scan,
+                               const std::function<bool(const std::string&)>& readsBack) {
+    const bool single = writes.size() == 1;
+    Changes changes;
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        const ProfileWrite& write = writes[i];
+        const Found& at = scan.found[i];
+        if (!single &&
+            !(readsBack(write.section) && readsBack(write.key) && readsBack(write.value))) {
+            return std::nullopt;
+        }
+        std::vector<KeyLine>* keys = nullptr;
+        if (at.header) {
+            if (at.keyLine) {
+                // An existing key keeps its name as the file spells it.
+                if (!single && !readsAsKey(at.keyName, write.value)) return std::nullopt;
+                changes.rewritten[*at.keyLine] = at.keyName + "=" + write.value;
+                continue;
+            }
+            keys = &changes.added[at.lastKey];
+        } else {
+            auto& sections = changes.addedSections;
+            auto section = std::find_if(sections.begin(), sections.end(), [&](const auto& s) {
+                return sameName(s.first, write.section);
+            });
+            if (section == sections.end()) {
+                if (!single && !readsAsSection(write.section)) return std::nullopt;
+                section = sections.insert(sections.end(), {write.section, {}});
+            }
+            keys = &section->second;
+        }
+        auto key = std::find_if(keys->begin(), keys->end(),
+                                [&](const KeyLine& k) { return sameName(k.name, write.key); });
+        if (key == keys->end()) key = keys->insert(keys->end(), {write.key, {}});
+        if (!single && !readsAsKey(key->name, write.value)) return std::nullopt;
+        key->value = write.value;
+    }
+    return changes;
+}
+
+// Writes the text with the changes made, every line ending in CR LF, to `out` (a string, or
+// a SameAs that only compares).
+template <typename Out>
+void writeChanged(Out& out, std::string_view body, const Changes& changes) {
+    const auto addKeys = [&out](const std::vector<KeyLine>& keys) {
+        for (const KeyLine& key : keys) {
+            out += key.name;
+            out += '=';
+            out += key.value;
             out += kLineEnd;
         }
-        if (replaced && i == *replaced) continue;
-        out += lines[i].text;
+    };
+    auto rewritten = changes.rewritten.begin();
+    auto added = changes.added.begin();
+    bool endsBlank = true;  // an empty file needs no blank line before a new section
+    LineReader reader(body);
+    std::size_t n = 0;
+    for (std::string_view text; reader.next(text); ++n) {
+        if (rewritten != changes.rewritten.end() && rewritten->first == n) {
+            out += (rewritten++)->second;
+        } else {
+            out += text;
+        }
         out += kLineEnd;
+        if (added != changes.added.end() && added->first == n) addKeys((added++)->second);
+        endsBlank = trimmed(text).empty();
     }
-    if (addSection) {
-        if (!lines.empty() && !trimmed(lines.back().text).empty()) out += kLineEnd;
-        out += "[";
+    for (const auto& [section, keys] : changes.addedSections) {
+        if (!endsBlank) out += kLineEnd;
+        out += '[';
         out += section;
-        out += "]";
+        out += ']';
         out += kLineEnd;
+        addKeys(keys);
+        endsBlank = false;
     }
-    if (insertBefore == lines.size()) {
-        out += keyLine;
-        out += kLineEnd;
+}
+
+// Takes what writeChanged writes and compares it with a text, keeping nothing.
+class SameAs {
+public:
+    explicit SameAs(std::string_view text) : m_rest(text) {}
+    SameAs& operator+=(std::string_view part) {
+        m_same = m_same && m_rest.starts_with(part);
+        if (m_same) m_rest.remove_prefix(part.size());
+        return *this;
     }
-    return encoded(file, out);
+    SameAs& operator+=(char c) { return *this += std::string_view(&c, 1); }
+    [[nodiscard]] bool whole() const { return m_same && m_rest.empty(); }
+
+private:
+    std::string_view m_rest;
+    bool m_same = true;
+};
+
+// A file with the pass over it made and the writes planned.
+struct Planned {
+    FileText file;
+    Scan scan;
+    std::optional<Changes> changes;
+};
+
+Planned planned(std::string_view text, const std::vector<ProfileWrite>& writes) {
+    Planned plan{decoded(text), {}, {}};
+    plan.scan = scanned(plan.file.body(), writes);
+    // In a UTF-16 file a text that is not well-formed UTF-8 changes on its way to the file.
+    const auto readsBack = [&plan](const std::string& text) {
+        return !isUtf16(plan.file) || utf8FromUtf16(utf16FromUtf8(text, false), false) == text;
+    };
+    plan.changes = planned(writes, plan.scan, readsBack);
+    return plan;
+}
+
+}  // namespace
+
+std::string withProfileValues(std::string_view text, const std::vector<ProfileWrite>& writes) {
+    if (writes.empty()) return std::string(text);
+    const Planned plan = planned(text, writes);
+    if (!plan.changes) {
+        // Writes whose lines read back as something else: one after another.
+        std::string result(text);
+        for (const ProfileWrite& write : writes) result = withProfileValues(result, {write});
+        return result;
+    }
+    const FileText& file = plan.file;
+    std::string out(isUtf16(file) ? std::string_view() : file.mark);
+    out.reserve(out.size() + file.body().size() + plan.scan.lineCount + 2 +
+                64 * plan.changes->rewritten.size());
+    writeChanged(out, file.body(), *plan.changes);
+    return encoded(file, std::move(out));
+}
+
+bool holdsProfileValues(std::string_view text, const std::vector<ProfileWrite>& writes) {
+    if (writes.empty()) return true;
+    const Planned plan = planned(text, writes);
+    if (!plan.changes || isUtf16(plan.file)) return withProfileValues(text, writes) == text;
+    if (!text.starts_with(plan.file.mark)) return false;
+    SameAs same(text.substr(plan.file.mark.size()));
+    writeChanged(same, plan.file.body(), *plan.changes);
+    return same.whole();
+}
+
+std::string withProfileValue(std::string_view text, std::string_view section, std::string_view key,
+                             std::string_view value) {
+    return withProfileValues(text, {{std::string(section), std::string(key), std::string(value)}});
 }
 
 }  // namespace zellupo

@@ -170,7 +170,7 @@ void MainWindow::generate() {
     stopButton->setEnabled(true);
     pickCountGroup->setEnabled(false);
     m_session.generating = true;
-    cycleTimer->setEnabled(true);
+    cycleTimer->setEnabled(true);  // wakes it too, asleep before the first Generate
     spinTimer->setEnabled(true);
     progressGauge->setValue(0);
     highestNumberBox->setEnabled(false);
@@ -179,11 +179,18 @@ void MainWindow::generate() {
 // The next cycle tick ends the cycle with a draw.
 void MainWindow::stop() {
     progressGauge->setValue(100);
+    cycleTimer->wake();
 }
 
 void MainWindow::onCycleTick() {
     if (m_session.generating) progressGauge->setValue(checkedAdd(progressGauge->value(), 2));
-    if (progressGauge->value() != 100) return;
+    if (progressGauge->value() != 100) {
+        // Before the first Generate the ticks change nothing, and go on changing nothing
+        // until Generate or Stop: the timer sleeps until one of them wakes it, rather than
+        // wake the program 18 times a second.
+        if (!m_session.generating) cycleTimer->sleep();
+        return;
+    }
 
     spinTimer->setEnabled(false);
     m_session.drawNumber = checkedAdd(m_session.drawNumber, 1);

@@ -93,11 +93,13 @@ void loadSettings(const QString& path, DrawSession& session, const SelectionGrou
         session.pickCount = 6;
         return;
     }
-    const Profile settings = profileAt(path);
-    session.pickCount = settings.readInteger(kSection, kPick, session.pickCount);
-    const std::int32_t random = settings.readInteger(kSection, kRandom, session.randomBound);
+    // The three keys from one read of the file.
+    const std::vector<std::optional<std::int32_t>> values =
+        profileAt(path).readIntegers(kSection, {kPick, kRandom, kSelection});
+    session.pickCount = values[0].value_or(session.pickCount);
+    const std::int32_t random = values[1].value_or(session.randomBound);
     if (random != INT32_MIN) session.randomBound = random;
-    group.setCurrentIndex(settings.readInteger(kSection, kSelection, group.currentIndex()));
+    group.setCurrentIndex(values[2].value_or(group.currentIndex()));
 }
 
 void saveSettings(const QString& path, const DrawSession& session, std::int32_t selection) {

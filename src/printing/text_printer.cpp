@@ -27,8 +27,10 @@ std::vector<std::size_t> characterEnds(std::string_view text) {
 }
 
 // Length in bytes of the longest leading part of text (at least one character) that is no
-// wider than width.
+// wider than width. A text that fits whole is measured once; only a wider one is searched
+// for its break.
 std::size_t fittingLength(std::string_view text, const TextWidth& textWidth, int width) {
+    if (textWidth(text) <= width) return text.size();
     const std::vector<std::size_t> ends = characterEnds(text);
     // The widths of the leading parts grow with their length: find the last that fits.
     const auto firstTooWide = std::partition_point(
@@ -67,6 +69,16 @@ std::vector<PrintedPage> layoutPages(const std::vector<std::string>& lines,
     return pages;
 }
 
+TextWidth usePrintFont(QPainter& painter) {
+    QFont font = painter.font();
+    font.setPointSize(kPrintPointSize);
+    painter.setFont(font);
+    return [metrics = painter.fontMetrics()](std::string_view text) {
+        return metrics.horizontalAdvance(
+            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    };
+}
+
 QPageLayout pageLayoutOf(const Paper& paper) {
     const auto millimetres = [](int hundredths) { return hundredths / 100.0; };
     return QPageLayout(QPageSize(QSizeF(millimetres(paper.width), millimetres(paper.length)),
@@ -91,16 +103,10 @@ std::vector<PrintedPage> drawDocument(const std::vector<std::string>& lines,
     QPainter painter;
     if (!painter.begin(&writer)) throw Error(kPrinterNotValid);
 
-    QFont font = painter.font();
-    font.setPointSize(kPrintPointSize);
-    painter.setFont(font);
+    const TextWidth textWidth = usePrintFont(painter);
     // Without any font the text would be drawn as nothing at all: a blank page.
     if (QFontInfo(painter.font()).family().isEmpty()) throw Error(kNoPrintFont);
     const QFontMetrics metrics = painter.fontMetrics();
-    const auto textWidth = [&metrics](std::string_view text) {
-        return metrics.horizontalAdvance(
-            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    };
     const std::vector<PrintedPage> pages =
         layoutPages(lines, textWidth, {writer.width(), writer.height(), metrics.height()});
 

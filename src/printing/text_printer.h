@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QPageLayout>
+#include <QPainter>
 #include <functional>
 #include <optional>
 #include <string>
@@ -55,6 +56,10 @@ using PrintedPage = std::vector<PrintedLine>;
 [[nodiscard]] std::vector<PrintedPage> layoutPages(const std::vector<std::string>& lines,
                                                    const TextWidth& textWidth,
                                                    const PrintMetrics& metrics);
+
+// Sets the painter's font to the printing font, the default face at kPrintPointSize, and
+// gives the width of a text in it, as the layout measures.
+[[nodiscard]] TextWidth usePrintFont(QPainter& painter);
 
 // The page of a sheet of paper: its size, upright, with the printer's margins; what lies
 // inside the margins is the printable area that lines are laid out on.

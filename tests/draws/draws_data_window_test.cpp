@@ -15,12 +15,14 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "support/error_recorder.h"
@@ -220,6 +222,33 @@ TEST_F(DrawsDataWindowTest, ClearLeavesTheClearedHeaderAndSwitchesButtonsOff) {
               (QStringList{"Zellupo  Ver  2.21  By  Orrelby", kRule.c_str(),
                            "Total Draw Results : 1 draw", "Generated On : 12/31/97 At 11:58:07 PM",
                            kRule.c_str(), kSecondDraw.c_str()}));
+}
+
+// However the user left the view (scrolled down, text selected), every change to the log
+// shows it whole from the top, with nothing selected.
+TEST_F(DrawsDataWindowTest, TheViewFollowsTheLogAndShowsItFromTheTopAfterEachChange) {
+    const auto logText = [this] {
+        QStringList lines;
+        for (const std::string& line : form.log().lines()) lines << QString::fromStdString(line);
+        return lines.join(QLatin1Char('\n'));
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"draw", [this] { makeTwoDraws(); }},
+        {"View", [this] { refresh(); }},
+        {"Clear", [this] { form.clearLog(); }},
+        {"draw after Clear", [this] { makeTwoDraws(); }},
+        {"View after Clear", [this] { refresh(); }},
+    };
+    for (int i = 0; i < 30; ++i) makeTwoDraws();
+    for (const auto& [what, change] : changes) {
+        form.logView->selectAll();
+        form.logView->verticalScrollBar()->setValue(form.logView->verticalScrollBar()->maximum());
+        change();
+        EXPECT_EQ(form.logView->toPlainText(), logText()) << what;
+        EXPECT_EQ(form.logView->verticalScrollBar()->value(), 0) << what;
+        EXPECT_FALSE(form.logView->textCursor().hasSelection()) << what;
+        EXPECT_EQ(form.logView->textCursor().position(), 0) << what;
+    }
 }
 
 // Save goes through the real file dialog: the steps type a name and answer the questions.

@@ -74,6 +74,16 @@ TEST_F(ProfileFile, ReadsTheFileAnewOnEveryCallAndNeverCreatesIt) {
     EXPECT_EQ(profile.readInteger("Options", "Pick", 42), 3);
 }
 
+TEST_F(ProfileFile, ReadsSeveralKeysAsReadIntegerReadsEach) {
+    using Numbers = std::vector<std::optional<std::int32_t>>;
+    const Profile profile(m_path);
+    EXPECT_EQ(profile.readIntegers("Options", {"Pick", "Random"}), (Numbers{{}, {}}));
+    put(m_path, "[Options]\nPick=0x7\nRandom=4a\nSelection=" + std::string(1022, '0') + "12\n");
+    // A value is cut to 1023 characters before it is converted, as read text cuts it.
+    EXPECT_EQ(profile.readIntegers("Options", {"Pick", "Random", "Selection", "Missing"}),
+              (Numbers{7, {}, 1, {}}));
+}
+
 TEST_F(ProfileFile, WritesCreateTheFileWithCrLfAndUsualPermissions) {
     const mode_t previous = ::umask(022);
     const Profile profile(m_path);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "files/profile.h"
 
@@ -204,6 +205,72 @@ TEST(ProfileText, WriteChangesOneLineAndKeepsTheRest) {
     };
     for (const WriteCase& c : cases) {
         EXPECT_EQ(withProfileValue(c.before, c.section, c.key, c.value), c.after) << c.what;
+    }
+}
+
+TEST(ProfileText, KeysReadTogetherFollowTheRulesOfEachRead) {
+    const std::string file =
+        "Pick=8\n[Other]\nPick=9\n[options]\nPICK=1\nRandom\npick=2\nRandom=5\n;Selection=4\n"
+        "[Options]\nSelection=3\n";
+    const std::vector<std::string_view> keys = {"Pick", "Random", "Selection", "pick"};
+    const std::vector<std::optional<std::string>> values = findProfileValues(file, "Options", keys);
+    EXPECT_EQ(values, (std::vector<std::optional<std::string>>{"1", {}, {}, "1"}));
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(values[i], findProfileValue(file, "Options", keys[i])) << keys[i];
+    }
+}
+
+struct WritesCase {
+    const char* what;
+    std::string before;
+    std::vector<ProfileWrite> writes;
+    std::string after;
+};
+
+TEST(ProfileText, WritesTogetherGiveTheTextOfWritesOneAfterAnother) {
+    const WritesCase cases[] = {
+        {"a first save",
+         "",
+         {{"Options", "Pick", "6"}, {"Options", "Random", "50"}, {"Options", "Selection", "5"}},
+         "[Options]\r\nPick=6\r\nRandom=50\r\nSelection=5\r\n"},
+        {"a save that changes nothing",
+         "\xEF\xBB\xBF[Options]\r\nPick=6\r\nRandom=50\r\nSelection=5\r\n",
+         {{"Options", "Pick", "6"}, {"Options", "Random", "50"}, {"Options", "Selection", "5"}},
+         "\xEF\xBB\xBF[Options]\r\nPick=6\r\nRandom=50\r\nSelection=5\r\n"},
+        {"a hand-edited file",
+         "; mine\n[OPTIONS]\nrandom = '9'\nPick\n; end\n\n[Other]\nPick=1",
+         {{"Options", "Pick", "6"}, {"Options", "Random", "50"}, {"Options", "Selection", "5"}},
+         "; mine\r\n[OPTIONS]\r\nrandom=50\r\nPick=6\r\nSelection=5\r\n; end\r\n\r\n[Other]\r\n"
+         "Pick=1\r\n"},
+        {"new keys in order, a later write to one of them",
+         "[Options]\r\nA=1\r\n",
+         {{"Options", "B", "2"}, {"Options", "C", "3"}, {"options", "b", "4"}},
+         "[Options]\r\nA=1\r\nB=4\r\nC=3\r\n"},
+        {"new sections, each after a blank line",
+         "[Other]\nA=1",
+         {{"One", "K", "1"}, {"Two", "K", "2"}, {"ONE", "L", "3"}},
+         "[Other]\r\nA=1\r\n\r\n[One]\r\nK=1\r\nL=3\r\n\r\n[Two]\r\nK=2\r\n"},
+        {"UTF-16",
+         le(u"[Options]\r\nPick=1\r\n"),
+         {{"Options", "Pick", "7"}, {"\xC3\x84", "Name", "\xC3\xA9"}},
+         le(u"[Options]\r\nPick=7\r\n\r\n[\u00C4]\r\nName=\u00E9\r\n")},
+        {"a line break in a value makes a line that a later write finds",
+         "",
+         {{"Options", "Pick", "1\n[Other]"}, {"Other", "A", "2"}},
+         "[Options]\r\nPick=1\r\n[Other]\r\nA=2\r\n"},
+        {"a key line that reads back as a section header",
+         "[Options]\n[Pick=1\n",
+         {{"Options", "[Pick", "]"}, {"Options", "Random", "2"}},
+         "[Options]\r\nRandom=2\r\n[Pick=]\r\n"},
+    };
+    for (const WritesCase& c : cases) {
+        std::string oneByOne = c.before;
+        for (const ProfileWrite& w : c.writes) {
+            oneByOne = withProfileValue(oneByOne, w.section, w.key, w.value);
+        }
+        EXPECT_EQ(oneByOne, c.after) << c.what;
+        EXPECT_EQ(withProfileValues(c.before, c.writes), c.after) << c.what;
+        EXPECT_EQ(holdsProfileValues(c.before, c.writes), c.before == c.after) << c.what;
     }
 }
 

@@ -232,6 +232,38 @@ TEST_F(MainWindowTest, TicksBeforeTheFirstGenerateChangeNothing) {
     EXPECT_EQ(session.drawNumber, 0);
 }
 
+// A tick that changes nothing before the first Generate puts the cycle timer to sleep: it
+// stays enabled, and Generate or Stop wakes it, so that the next tick does what it did.
+TEST_F(MainWindowTest, BeforeTheFirstGenerateTheCycleTimerSleepsUntilGenerateOrStop) {
+    const std::pair<const char*, void (*)(MainWindow&)> wakers[] = {
+        {"Generate", [](MainWindow& w) { QTest::mouseClick(w.generateButton, Qt::LeftButton); }},
+        {"Stop", [](MainWindow& w) { w.stop(); }},  // only code reaches Stop before a cycle
+    };
+    for (const auto& [what, wake] : wakers) {
+        DrawSession fresh;
+        MainWindow window(fresh, {dir.filePath("Zellupo.ini"), LocaleSettings{}},
+                          registryOf("Ada Tester"), linuxSystemQueries());
+        DrawsDataWindow log(fresh);
+        window.setWindows({&aboutBox, &favourites, &log});
+        window.onCreated();
+        window.show();
+        EXPECT_TRUE(window.cycleTimer->isTicking()) << what;
+        // The first real tick comes within a few of the timer's periods.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window.cycleTimer->isTicking(); }, 5000)) << what;
+        EXPECT_TRUE(window.cycleTimer->isEnabled()) << what;
+        EXPECT_EQ(window.progressGauge->value(), 0) << what;
+        EXPECT_EQ(fresh.drawNumber, 0) << what;
+
+        wake(window);
+        EXPECT_TRUE(window.cycleTimer->isTicking()) << what;
+        window.stop();
+        runGuarded([&] { window.onCycleTick(); });
+        EXPECT_EQ(fresh.drawNumber, 1) << what;
+        EXPECT_EQ(log.log().count(), 6) << what;
+        EXPECT_FALSE(window.cycleTimer->isTicking()) << what;
+    }
+}
+
 TEST_F(MainWindowTest, SpinStepCountsUpAndWrapsAfterTheHighestNumber) {
     form.highestNumberBox->setValue(10);
     form.display(1)->setValue(10);

@@ -84,5 +84,28 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"NoLinesIsOneEmptyPage", {}, 100, 50, {{}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Lines that fit the page are measured once each, whole; only a line wider than the page is
+// searched for its break, in few measurements.
+TEST(PrintLayoutMeasuring, MeasuresEachLineThatFitsOnceAndSearchesOnlyWiderOnes) {
+    std::vector<std::string> measured;
+    const auto counting = [&measured](std::string_view text) {
+        measured.emplace_back(text);
+        return tenPerCharacter(text);
+    };
+    const std::vector<std::string> fitting = {"Zellupo  Ver  2.21  By  Orrelby",
+                                              "6/49 : [05] - [12] - [23] - [31] - [40] - [47]", "",
+                                              "x"};
+    (void)layoutPages(fitting, counting, {1000, 100000, 10});
+    EXPECT_EQ(measured, (std::vector<std::string>{fitting[0], fitting[1], fitting[3]}));
+
+    measured.clear();
+    const std::string wide(1000, 'a');
+    EXPECT_EQ(layoutPages({wide}, counting, {5000, 100000, 10}).front().size(), 2u);
+    // The whole line, then a binary search over its 1000 characters, then the rest whole.
+    EXPECT_LE(measured.size(), 1u + 11u + 1u);
+    EXPECT_EQ(measured.front(), wide);
+    EXPECT_EQ(measured.back(), std::string(500, 'a'));
+}
+
 }  // namespace
 }  // namespace zellupo

@@ -1,0 +1,198 @@
+// How the costs of the log view and of printing grow with the log: each is measured at a
+// small and a large log and printed as a ratio on a "growth:" line of its own.
+//
+// The program's own window set is made as the program makes it (offscreen unless a platform
+// is chosen), and the functions that the buttons and the cycle call are timed: a draw's
+// log update (the Draws Data window's appendLine, after the window was built by a View), a
+// later View (the main window's showLog, the window closed as soon as it is up), the first
+// View against one setPlainText of the same lines into a bare text view, and the print
+// layout of the log per line with the printing font's real measurements. Lines of 7 numbers
+// of 99. Every figure is a median.
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/window_set.h"
+#include "controls/application.h"
+#include "draws/draws_data_window.h"
+#include "engine/draw.h"
+#include "mainwindow/main_window.h"
+#include "printing/text_printer.h"
+
+namespace zellupo {
+namespace {
+
+// Milliseconds that `work` takes, the median of `runs`.
+double medianMs(int runs, const std::function<void()>& work) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        work();
+        times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    }
+    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
+    return times[static_cast<std::size_t>(runs / 2)];
+}
+
+void printGrowth(const char* what, double ratio) {
+    std::printf("growth: %s = %.2f\n", what, ratio);
+    std::fflush(stdout);
+}
+
+// The program's windows with a log of `draws` lines of 7 numbers of 99.
+class Run {
+public:
+    Run(const QString& settingsPath, int draws)
+        : m_windows(std::make_unique<WindowSet>(m_session,
+                                                StartupOptions{settingsPath, LocaleSettings{}})) {
+        m_session.pickCount = 7;
+        m_session.randomBound = 100;
+        for (int i = 0; i < draws; ++i) draw();
+    }
+
+    MainWindow& main() const { return m_windows->mainWindow(); }
+    DrawsDataWindow& drawsData() const { return m_windows->drawsDataWindow(); }
+
+    // A draw and its line in the log, as the end of a cycle makes them.
+    void draw() {
+        makeDraw(m_session);
+        ++m_session.drawNumber;
+        drawsData().appendLine(makeResultLine(m_session));
+    }
+
+    // Ten draws of which only the log updates are timed, per draw.
+    double timedLogUpdates() {
+        std::vector<std::string> lines;
+        for (int i = 0; i < 10; ++i) {
+            makeDraw(m_session);
+            ++m_session.drawNumber;
+            lines.push_back(makeResultLine(m_session));
+        }
+        return medianMs(1,
+                        [&] {
+                            for (const std::string& line : lines) drawsData().appendLine(line);
+                        }) /
+               10;
+    }
+
+    // View, the window closed as soon as it is up.
+    void view() {
+        QTimer::singleShot(0, &drawsData(), [this] { drawsData().close(); });
+        main().showLog();
+    }
+
+private:
+    DrawSession m_session;
+    std::unique_ptr<WindowSet> m_windows;
+};
+
+double logUpdateMs(const QString& settingsPath, int draws) {
+    Run run(settingsPath, draws);
+    run.view();
+    std::vector<double> times;
+    for (int i = 0; i < 101; ++i) times.push_back(run.timedLogUpdates());
+    std::nth_element(times.begin(), times.begin() + 50, times.end());
+    return times[50];
+}
+
+double laterViewMs(const QString& settingsPath, int draws) {
+    Run run(settingsPath, draws);
+    run.view();
+    return medianMs(11, [&] { run.view(); });
+}
+
+double firstViewMs(const QString& settingsPath, int draws) {
+    std::vector<double> times;
+    for (int i = 0; i < 3; ++i) {
+        Run run(settingsPath, draws);
+        times.push_back(medianMs(1, [&] { run.view(); }));
+    }
+    std::sort(times.begin(), times.end());
+    return times[1];
+}
+
+// One setPlainText of the lines of a log of `draws` lines into a bare text view.
+double setPlainTextMs(const QString& settingsPath, int draws) {
+    Run run(settingsPath, draws);
+    QStringList lines;
+    for (const std::string& line : run.drawsData().log().lines()) {
+        lines << QString::fromStdString(line);
+    }
+    const QString text = lines.join(QLatin1Char('\n'));
+    std::vector<double> times;
+    for (int i = 0; i < 3; ++i) {
+        QPlainTextEdit view;
+        view.setLineWrapMode(QPlainTextEdit::NoWrap);
+        times.push_back(medianMs(1, [&] { view.setPlainText(text); }));
+    }
+    std::sort(times.begin(), times.end());
+    return times[1];
+}
+
+// The print layout of a log of `draws` lines, per line, measured with the printing font on
+// a page of the size the printer's paper gives (A4 here).
+double printLayoutPerLineUs(const QString& settingsPath, int draws) {
+    Run run(settingsPath, draws);
+    const std::vector<std::string>& lines = run.drawsData().log().lines();
+    QByteArray document;
+    QBuffer buffer(&document);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(kPrintResolution);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    QPainter painter(&writer);
+    const TextWidth textWidth = usePrintFont(painter);
+    const PrintMetrics page{writer.width(), writer.height(), painter.fontMetrics().height()};
+    const double ms = medianMs(5, [&] { (void)layoutPages(lines, textWidth, page); });
+    painter.end();
+    return 1000 * ms / static_cast<double>(lines.size());
+}
+
+}  // namespace
+}  // namespace zellupo
+
+int main(int argc, char* argv[]) {
+    using namespace zellupo;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // The offscreen platform's complaints (raising windows, no runtime folder) are no figures.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    QApplication application(argc, argv);
+    initialiseApplicationObject(application);
+    const QTemporaryDir settingsDir;
+    const QString settings = settingsDir.filePath(QStringLiteral("Zellupo.ini"));
+
+    const auto growth = [&settings](const char* what, double (*measure)(const QString&, int)) {
+        const double small = measure(settings, 100);
+        const double large = measure(settings, 100000);
+        std::printf("%-13s at 100 %8.3f ms   at 100000 %8.3f ms\n", what, small, large);
+        printGrowth((std::string(what) + " at 100000 / at 100").c_str(), large / small);
+    };
+    growth("log update", logUpdateMs);
+    growth("later View", laterViewMs);
+
+    const double first = firstViewMs(settings, 100000);
+    const double yardstick = setPlainTextMs(settings, 100000);
+    std::printf("first View    at 100000 %8.1f ms   one setPlainText %8.1f ms\n", first, yardstick);
+    printGrowth("first View at 100000 / one setPlainText", first / yardstick);
+
+    const double layoutSmall = printLayoutPerLineUs(settings, 1000);
+    const double layoutLarge = printLayoutPerLineUs(settings, 10000);
+    std::printf("print layout  at 1000 %8.2f us/line   at 10000 %8.2f us/line\n", layoutSmall,
+                layoutLarge);
+    printGrowth("print layout per line at 10000 / at 1000", layoutLarge / layoutSmall);
+    return 0;
+}
