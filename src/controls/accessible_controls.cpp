@@ -9,72 +9,67 @@
 namespace zellupo {
 namespace {
 
-// A value that the reader only reads.
-class AccessibleGauge : public QAccessibleWidget, public QAccessibleValueInterface {
+// A control with a number that the reader sees with its limits and its step of 1.
+template <typename Control>
+class AccessibleNumber : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
-    explicit AccessibleGauge(Gauge* gauge) : QAccessibleWidget(gauge, QAccessible::ProgressBar) {}
+    AccessibleNumber(Control* control, QAccessible::Role role) : QAccessibleWidget(control, role) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::ValueInterface)
             return static_cast<QAccessibleValueInterface*>(this);
         return QAccessibleWidget::interface_cast(type);
     }
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value) return QString::number(gauge()->percentDone()) + u'%';
-        return QAccessibleWidget::text(t);
-    }
-
-    QVariant currentValue() const override { return gauge()->value(); }
-    void setCurrentValue(const QVariant&) override {}
-    QVariant maximumValue() const override { return gauge()->maximum(); }
-    QVariant minimumValue() const override { return gauge()->minimum(); }
+    QVariant currentValue() const override { return control()->value(); }
+    QVariant maximumValue() const override { return control()->maximum(); }
+    QVariant minimumValue() const override { return control()->minimum(); }
     QVariant minimumStepSize() const override { return 1; }
 
-private:
-    Gauge* gauge() const { return static_cast<Gauge*>(object()); }
+protected:
+    Control* control() const { return static_cast<Control*>(object()); }
 };
 
-// A value that the reader sets or steps as the user does: through the error guard, with
-// the box's handler running when the number changes.
-class AccessibleSpinEdit : public QAccessibleWidget, public QAccessibleValueInterface {
+// A progress bar whose value the reader only reads.
+class AccessibleGauge : public AccessibleNumber<Gauge> {
 public:
-    explicit AccessibleSpinEdit(SpinEdit* box) : QAccessibleWidget(box, QAccessible::SpinBox) {}
+    explicit AccessibleGauge(Gauge* gauge) : AccessibleNumber(gauge, QAccessible::ProgressBar) {}
 
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::ValueInterface)
-            return static_cast<QAccessibleValueInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value) return QString::number(box()->value());
+        if (t == QAccessible::Value) return QString::number(control()->percentDone()) + u'%';
         return QAccessibleWidget::text(t);
     }
+    void setCurrentValue(const QVariant&) override {}
+};
 
-    QVariant currentValue() const override { return box()->value(); }
+// A spin box whose value the reader sets or steps as the user does: through the error
+// guard, with the box's handler running when the number changes.
+class AccessibleSpinEdit : public AccessibleNumber<SpinEdit> {
+public:
+    explicit AccessibleSpinEdit(SpinEdit* box) : AccessibleNumber(box, QAccessible::SpinBox) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return QString::number(control()->value());
+        return QAccessibleWidget::text(t);
+    }
     void setCurrentValue(const QVariant& value) override {
         bool ok = false;
         const int number = value.toInt(&ok);
-        if (ok && box()->isEnabled()) runGuarded([this, number] { box()->setValue(number); });
+        SpinEdit* box = control();
+        if (ok && box->isEnabled()) runGuarded([box, number] { box->setValue(number); });
     }
-    QVariant maximumValue() const override { return box()->maximum(); }
-    QVariant minimumValue() const override { return box()->minimum(); }
-    QVariant minimumStepSize() const override { return 1; }
 
     QStringList actionNames() const override {
         return QStringList{increaseAction(), decreaseAction()} + QAccessibleWidget::actionNames();
     }
     void doAction(const QString& action) override {
         if (action == increaseAction()) {
-            box()->upButton()->click();
+            control()->upButton()->click();
         } else if (action == decreaseAction()) {
-            box()->downButton()->click();
+            control()->downButton()->click();
         } else {
             QAccessibleWidget::doAction(action);
         }
     }
-
-private:
-    SpinEdit* box() const { return static_cast<SpinEdit*>(object()); }
 };
 
 QAccessibleInterface* accessibleControl(const QString& className, QObject* object) {

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QPixmap>
+#include <QStyle>
 
 #include "controls/images.h"
 
@@ -17,7 +18,9 @@ void initialiseApplicationObject(QApplication& application) {
     QApplication::setWindowIcon(QIcon(resourcePixmap(QStringLiteral(":/zellupo/zellupo-48.png"))));
     // The windows are drawn for the Fusion look, whatever style the desktop or the command
     // line chooses; their colours still follow the desktop's palette.
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) {
+        QApplication::setStyle(QStringLiteral("Fusion"));
+    }
     QFont font = QApplication::font();
     font.setPointSize(8);
     QApplication::setFont(font);

@@ -32,35 +32,34 @@ std::vector<FixedWindow*> builtWindows(const WindowSet& set) {
     return all;
 }
 
-// Sets an application-wide value for the life of the object, as a desktop theme does.
-class ApplicationFont {
+// Sets the whole application's font or palette, as a desktop theme does, and puts back the
+// old ones when it goes.
+class DesktopTheme {
 public:
-    explicit ApplicationFont(const QFont& font) : m_saved(QApplication::font()) {
-        QApplication::setFont(font);
+    DesktopTheme() : m_font(QApplication::font()), m_palette(QApplication::palette()) {}
+    ~DesktopTheme() {
+        QApplication::setFont(m_font);
+        QApplication::setPalette(m_palette);
     }
-    ~ApplicationFont() { QApplication::setFont(m_saved); }
+    DesktopTheme(const DesktopTheme&) = delete;
+    DesktopTheme& operator=(const DesktopTheme&) = delete;
+
+    void setFont(const QFont& font) { QApplication::setFont(font); }
+    void setPalette(const QPalette& palette) { QApplication::setPalette(palette); }
 
 private:
-    QFont m_saved;
-};
-class ApplicationPalette {
-public:
-    explicit ApplicationPalette(const QPalette& palette) : m_saved(QApplication::palette()) {
-        QApplication::setPalette(palette);
-    }
-    ~ApplicationPalette() { QApplication::setPalette(m_saved); }
-
-private:
-    QPalette m_saved;
+    QFont m_font;
+    QPalette m_palette;
 };
 
 TEST(Appearance, TheWindowsKeepTheirDesignFontWhateverFontTheDesktopSets) {
-    const ApplicationFont atStartUp(QFont(QStringLiteral("DejaVu Serif"), 13));
+    DesktopTheme theme;
+    theme.setFont(QFont(QStringLiteral("DejaVu Serif"), 13));
     QTemporaryDir dir;
     DrawSession session;
     WindowSet set{session, {dir.filePath("Zellupo.ini"), LocaleSettings{}}};
     const std::vector<FixedWindow*> windows = builtWindows(set);
-    const ApplicationFont later(QFont(QStringLiteral("DejaVu Sans Mono"), 10));
+    theme.setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 10));
 
     for (FixedWindow* window : windows) {
         EXPECT_EQ(window->font(), designFont()) << window->windowTitle().toStdString();
@@ -130,7 +129,8 @@ TEST(Appearance, EveryTextKeepsItsContrastUnderALightAndADarkPalette) {
         {"dark", darkPalette()},
     };
     for (const auto& [name, palette] : palettes) {
-        const ApplicationPalette desktop(palette);
+        DesktopTheme theme;
+        theme.setPalette(palette);
         QTemporaryDir dir;
         DrawSession session;
         WindowSet set{session, {dir.filePath("Zellupo.ini"), LocaleSettings{}}};

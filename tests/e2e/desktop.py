@@ -10,8 +10,10 @@ import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
+import unittest
 
 
 class TimedOut(AssertionError):
@@ -185,6 +187,29 @@ class Desktop:
         for process in reversed(self.processes):
             stop(process)
         shutil.rmtree(getattr(self, "runtime", ""), ignore_errors=True)
+
+
+def main_unless_missing(missing):
+    """Runs the module's tests, or reports them skipped (status 77) when `missing` names
+    something the machine lacks."""
+    if missing:
+        print(f"skipped: {missing}")
+        sys.exit(77)
+    unittest.main(verbosity=2)
+
+
+class ProgramFolder:
+    """A test case's own folder for the program and its settings (self.folder), and the
+    program started there (self.app), closed and removed after each test."""
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="zellupo-e2e-")
+        self.app = None
+
+    def tearDown(self):
+        if self.app:
+            self.app.close()
+        shutil.rmtree(self.folder, ignore_errors=True)
 
 
 def readable_sanitizer_options(env, folder):

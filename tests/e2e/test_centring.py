@@ -2,19 +2,17 @@
 the window manager is slow to frame it; and each window opened from another stays in front
 of it (the window manager knows it as that window's transient)."""
 import os
-import shutil
 import subprocess
-import tempfile
 import unittest
 
-from desktop import Desktop, Zellupo, stop, wait_for
+from desktop import Desktop, ProgramFolder, Zellupo, stop, wait_for
 from test_zellupo import EXECUTABLE, wait_for_quietly
 
 OPENINGS = int(os.environ.get("ZELLUPO_CENTRING_OPENINGS", "30"))
 STARTS = int(os.environ.get("ZELLUPO_CENTRING_STARTS", "10"))
 
 
-class CentringTest(unittest.TestCase):
+class CentringTest(ProgramFolder, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.desktop = Desktop()
@@ -26,15 +24,6 @@ class CentringTest(unittest.TestCase):
         for loop in cls.load:
             stop(loop)
         cls.desktop.close()
-
-    def setUp(self):
-        self.folder = tempfile.mkdtemp(prefix="zellupo-e2e-")
-        self.app = None
-
-    def tearDown(self):
-        if self.app:
-            self.app.close()
-        shutil.rmtree(self.folder, ignore_errors=True)
 
     def offset(self, window):
         return max(abs(n) for n in self.desktop.frame_offset(window))

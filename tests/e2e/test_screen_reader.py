@@ -2,11 +2,10 @@
 "You Pick" item is a choice like a click, and the choice is the one saved at exit."""
 import os
 import shutil
-import sys
 import tempfile
 import unittest
 
-from desktop import Desktop, Zellupo, wait_for
+from desktop import main_unless_missing, Desktop, Zellupo, wait_for
 
 EXECUTABLE = os.environ["ZELLUPO"]
 
@@ -69,8 +68,4 @@ class ScreenReaderTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    missing = reader_missing()
-    if missing:
-        print(f"skipped: {missing}")
-        sys.exit(77)
-    unittest.main(verbosity=2)
+    main_unless_missing(reader_missing())

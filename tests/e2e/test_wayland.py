@@ -7,12 +7,11 @@ import os
 import re
 import shutil
 import subprocess
-import sys
 import tempfile
 import time
 import unittest
 
-from desktop import TimedOut, start_xvfb, stop, wait_for
+from desktop import main_unless_missing, start_xvfb, stop, wait_for
 
 EXECUTABLE = os.environ["ZELLUPO"]
 # The main window's frame as Qt draws it: the client area with a 30-pixel title bar and a
@@ -183,8 +182,4 @@ class WaylandTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    missing = wayland_missing()
-    if missing:
-        print(f"skipped: {missing}")
-        sys.exit(77)
-    unittest.main(verbosity=2)
+    main_unless_missing(wayland_missing())

@@ -8,7 +8,7 @@ import subprocess
 import tempfile
 import unittest
 
-from desktop import Desktop, TimedOut, Zellupo, wait_for
+from desktop import Desktop, ProgramFolder, TimedOut, Zellupo, wait_for
 
 EXECUTABLE = os.environ["ZELLUPO"]
 ARTIFACTS = os.environ.get("ZELLUPO_E2E_ARTIFACTS", tempfile.gettempdir())
@@ -16,7 +16,7 @@ ARTIFACTS = os.environ.get("ZELLUPO_E2E_ARTIFACTS", tempfile.gettempdir())
 HEADER = [b"Zellupo  Ver  2.21  By  Orrelby", b"=" * 37]
 
 
-class ZellupoTest(unittest.TestCase):
+class ZellupoTest(ProgramFolder, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.desktop = Desktop()
@@ -24,15 +24,6 @@ class ZellupoTest(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls.desktop.close()
-
-    def setUp(self):
-        self.folder = tempfile.mkdtemp(prefix="zellupo-e2e-")
-        self.app = None
-
-    def tearDown(self):
-        if self.app:
-            self.app.close()
-        shutil.rmtree(self.folder, ignore_errors=True)
 
     def start(self, settings=None):
         self.app = Zellupo(self.desktop, EXECUTABLE, self.folder, settings)

@@ -23,6 +23,7 @@
 #include "files/profile.h"
 #include "files/text_file.h"
 #include "support/error_of.h"
+#include "support/in_child.h"
 
 namespace zellupo {
 namespace {
@@ -43,28 +44,12 @@ std::optional<User> nobody() {
 
 // The error text that `save` raises when run as `user` in a child process ("" for none).
 std::string errorAsUser(const User& user, const std::function<void()>& save) {
-    int channel[2];
-    if (::pipe(channel) != 0) return "no pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        std::string error = "could not become the user";
-        if (::setgroups(0, nullptr) == 0 && ::setgid(user.gid) == 0 && ::setuid(user.uid) == 0) {
-            error = errorOf(save);
+    return testing::textFromChild([&user, &save]() -> std::string {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0) {
+            return "could not become the user";
         }
-        [[maybe_unused]] const ssize_t sent = ::write(channel[1], error.data(), error.size());
-        std::_Exit(0);
-    }
-    ::close(channel[1]);
-    std::string error;
-    char buffer[256];
-    for (ssize_t count; (count = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
-        error.append(buffer, static_cast<std::size_t>(count));
-    }
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return error;
+        return errorOf(save);
+    });
 }
 
 std::string contentOf(const fs::path& path) {

@@ -21,6 +21,7 @@
 
 #include "engine/error.h"
 #include "files/replace_file.h"
+#include "support/in_child.h"
 
 namespace zellupo {
 namespace {
@@ -156,27 +157,12 @@ public:
     // The error that saving text as fileName raises there.
     std::string errorOfSave(const QString& fileName, std::string_view text) const {
         if (m_mounted) return errorOf(fileName, text);
-        int channel[2];
-        if (::pipe(channel) != 0) return "no pipe";
-        const pid_t child = ::fork();
-        if (child == 0) {
+        return testing::textFromChild([&fileName, text] {
             ::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{64 * 1024, 64 * 1024};
             ::setrlimit(RLIMIT_FSIZE, &limit);
-            const std::string error = errorOf(fileName, text);
-            [[maybe_unused]] const ssize_t sent = ::write(channel[1], error.data(), error.size());
-            std::_Exit(0);
-        }
-        ::close(channel[1]);
-        std::string error;
-        char buffer[256];
-        for (ssize_t count; (count = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
-            error.append(buffer, static_cast<std::size_t>(count));
-        }
-        ::close(channel[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return error;
+            return errorOf(fileName, text);
+        });
     }
 
 private:
