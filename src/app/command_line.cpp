@@ -3,10 +3,10 @@
 #include <unistd.h>
 
 #include <QCommandLineParser>
-#include <cstdlib>
 #include <string_view>
 
 #include "about/about_settings.h"
+#include "system/environment.h"
 
 namespace zellupo {
 namespace {
@@ -72,11 +72,6 @@ bool joinedValueReadByQt(std::string_view name) {
         if (name == joined) return true;
     }
     return false;
-}
-
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value == nullptr ? std::string() : std::string(value);
 }
 
 void describeOptions(QCommandLineParser& parser, bool listQtOptions) {
@@ -161,9 +156,9 @@ std::vector<std::string> qtArguments(const std::vector<std::string>& arguments) 
 }
 
 DisplaySetting systemDisplaySetting() {
-    DisplaySetting setting{environment("QT_QPA_PLATFORM"), environment("DISPLAY"),
-                           environment("WAYLAND_DISPLAY")};
-    const std::string runtime = environment("XDG_RUNTIME_DIR");
+    DisplaySetting setting{environmentVariable("QT_QPA_PLATFORM"), environmentVariable("DISPLAY"),
+                           environmentVariable("WAYLAND_DISPLAY")};
+    const std::string runtime = environmentVariable("XDG_RUNTIME_DIR");
     setting.waylandSocket =
         !runtime.empty() && ::access((runtime + "/wayland-0").c_str(), F_OK) == 0;
     return setting;

@@ -8,47 +8,41 @@ constexpr char32_t kReplacementCharacter = 0xFFFD;
 // The next code point of a UTF-8 text (lone surrogates allowed, as utf8FromUtf16 writes
 // them), or U+FFFD for a byte that starts no well-formed sequence; `text` moves past it.
 char32_t nextCodePoint(std::string_view& text) {
-    const auto lead = static_cast<unsigned char>(text.front());
-    std::size_t length = 1;
-    char32_t c = lead;
-    char32_t smallest = 0;
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        c = lead & 0x07;
-        smallest = 0x10000;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        c = lead & 0x0F;
-        smallest = 0x800;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        c = lead & 0x1F;
-        smallest = 0x80;
-    } else if (lead >= 0x80) {
-        text.remove_prefix(1);
-        return kReplacementCharacter;
-    }
-    if (text.size() < length) {
-        text.remove_prefix(1);
-        return kReplacementCharacter;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[i]);
-        if ((next & 0xC0) != 0x80) {
-            text.remove_prefix(1);
-            return kReplacementCharacter;
-        }
-        c = (c << 6) | (next & 0x3F);
-    }
-    if (c < smallest || c > 0x10FFFF) {
-        text.remove_prefix(1);
-        return kReplacementCharacter;
-    }
-    text.remove_prefix(length);
-    return c;
+    char32_t code = 0;
+    const std::size_t length = utf8Sequence(text, code);
+    text.remove_prefix(length == 0 ? 1 : length);
+    return length == 0 ? kReplacementCharacter : code;
 }
 
 }  // namespace
+
+std::size_t utf8Sequence(std::string_view text, char32_t& code) {
+    if (text.empty()) return 0;
+    const auto lead = static_cast<unsigned char>(text.front());
+    std::size_t length = 0;
+    char32_t smallest = 0;
+    if (lead < 0x80) {
+        code = lead;
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, code = lead & 0x1Fu, smallest = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, code = lead & 0x0Fu, smallest = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, code = lead & 0x07u, smallest = 0x10000;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xC0u) != 0x80u) return 0;
+        code = (code << 6) | (next & 0x3Fu);
+    }
+    if (code < smallest || code > 0x10FFFF) return 0;
+    return length;
+}
 
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {

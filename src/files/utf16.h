@@ -3,6 +3,7 @@
 // well formed becomes the three bytes of its number in UTF-8 and returns as itself.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,11 @@ namespace zellupo {
 
 // UTF-8 text as UTF-16 code units; a byte that starts no well-formed sequence becomes U+FFFD.
 [[nodiscard]] std::string utf16FromUtf8(std::string_view text, bool bigEndian);
+
+// The well-formed UTF-8 sequence at the start of `text` (shortest form, at most U+10FFFF,
+// lone surrogates included): its length in bytes, with its code point in `code`; 0 when
+// the text starts with none.
+[[nodiscard]] std::size_t utf8Sequence(std::string_view text, char32_t& code);
 
 // Appends a code point in UTF-8. A lone surrogate (from UTF-16 that is not well formed)
 // takes the three bytes of its number, so that it goes back into UTF-16 as it was.

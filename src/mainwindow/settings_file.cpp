@@ -6,12 +6,12 @@
 
 #include <QCoreApplication>
 #include <climits>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "files/path_bytes.h"
 #include "files/profile.h"
+#include "system/environment.h"
 
 namespace zellupo {
 namespace {
@@ -41,15 +41,9 @@ void makeFolderOf(const QString& path) {
                                         ignored);
 }
 
-// An environment variable's bytes, or "" when it is unset.
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value == nullptr ? std::string() : std::string(value);
-}
-
 // The user's home folder: HOME, else the account's entry in the password database.
 std::string homeFolder() {
-    std::string home = environment("HOME");
+    std::string home = environmentVariable("HOME");
     if (home.empty()) {
         if (const passwd* account = ::getpwuid(::getuid())) home = account->pw_dir;
     }
@@ -72,7 +66,7 @@ QString settingsFileBesideExecutable() {
 }
 
 QString settingsFileInConfigFolder() {
-    std::string config = environment("XDG_CONFIG_HOME");
+    std::string config = environmentVariable("XDG_CONFIG_HOME");
     if (!config.starts_with('/')) config = homeFolder() + "/.config";
     return pathFromBytes(config + "/zellupo/" + kFileName);
 }

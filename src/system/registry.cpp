@@ -5,8 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <vector>
+
+#include "system/environment.h"
 
 namespace zellupo {
 namespace {
@@ -34,8 +35,8 @@ std::optional<std::string> runningUserName() {
                                    found->pw_name != nullptr ? found->pw_name : "");
     }
     for (const char* variable : {"LOGNAME", "USER"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0') return std::string(value);
+        std::string value = environmentVariable(variable);
+        if (!value.empty()) return value;
     }
     return std::nullopt;
 }
