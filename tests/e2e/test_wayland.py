@@ -64,6 +64,8 @@ class WaylandTest(unittest.TestCase):
                                         env=app_env, stdout=log, stderr=subprocess.STDOUT)
         self.processes.append(self.app)
         self.wait_title("Zellupo")
+        # Keys go to the window that has the keyboard: wait until the compositor gives it.
+        wait_for(self.focus_moves, 15.0, "the keyboard on the main window")
 
     def tearDown(self):
         if os.environ.get("KEEP_LOG"):
