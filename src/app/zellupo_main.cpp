@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/qt_translations.h"
 #include "app/window_set.h"
 #include "controls/application.h"
 #include "controls/guard.h"
@@ -57,6 +58,7 @@ int runZellupo(int argc, char* argv[], const std::function<void(WindowSet&)>& st
     int qtArgc = static_cast<int>(arguments.size());
     QApplication application(qtArgc, qtArgv.data());
     initialiseApplicationObject(application);
+    installQtTranslations(QLocale::system());
     std::optional<WindowSet> windows;
     try {
         windows.emplace(processSession(), systemStartupOptions());
