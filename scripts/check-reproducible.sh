@@ -65,7 +65,9 @@ done
 (cd "$compare/first" && find data control -type f) | sort | while read -r file; do
     cmp -s "$compare/first/$file" "$compare/second/$file" || echo "differs: $file"
 done
-diff -u "$compare/first/listing" "$compare/second/listing" | sed -n 's/^[-+][^-+]/differs in the archive: &/p' || true
+# Times, modes and owners of the entries, as dpkg-deb lists them.
+diff --unchanged-line-format= --old-line-format="archive entry, first:  %L" \
+    --new-line-format="archive entry, second: %L" "$compare/first/listing" "$compare/second/listing" || true
 if command -v diffoscope > /dev/null; then
     echo "== diffoscope"
     diffoscope --text - --max-report-size 200000 "$first" "$second" || true
