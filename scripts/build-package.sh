@@ -41,6 +41,9 @@ if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
     export SOURCE_DATE_EPOCH
 fi
 
+# The modes of what cpack writes follow the umask; packages are made under 022, as
+# dpkg-buildpackage makes them.
+umask 022
 mkdir -p "$output"
 rm -f "$output"/*.deb
 cpack --config "$build/CPackConfig.cmake" -B "$output" > /dev/null

@@ -56,7 +56,7 @@ for side in first second; do
     (cd "$compare/$side/ar" && ar x "$deb")
     dpkg-deb -x "$deb" "$compare/$side/data"
     dpkg-deb -e "$deb" "$compare/$side/control"
-    dpkg-deb -c "$deb" > "$compare/$side/listing"
+    { ar tv "$deb"; dpkg-deb -c "$deb"; } > "$compare/$side/listing"
 done
 for member in $(ar t "$first"); do
     cmp -s "$compare/first/ar/$member" "$compare/second/ar/$member" ||
@@ -65,7 +65,7 @@ done
 (cd "$compare/first" && find data control -type f) | sort | while read -r file; do
     cmp -s "$compare/first/$file" "$compare/second/$file" || echo "differs: $file"
 done
-# Times, modes and owners of the entries, as dpkg-deb lists them.
+# Times, modes and owners of the package's members and of the entries in its data.
 diff --unchanged-line-format= --old-line-format="archive entry, first:  %L" \
     --new-line-format="archive entry, second: %L" "$compare/first/listing" "$compare/second/listing" || true
 if command -v diffoscope > /dev/null; then
