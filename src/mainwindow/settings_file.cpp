@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/error.h"
 #include "files/path_bytes.h"
 #include "files/profile.h"
 #include "system/environment.h"
@@ -29,10 +30,12 @@ Profile profileAt(const QString& path) {
     return Profile(pathBytes(path));
 }
 
-// Whether there is no file to read at path: nothing at all, or a folder.
+// Whether there is no settings file to read at path: nothing at all, a folder, or a file
+// far too large to be one.
 bool noFileAt(const QString& path) {
     struct stat status {};
-    return ::stat(pathBytes(path).c_str(), &status) != 0 || S_ISDIR(status.st_mode);
+    return ::stat(pathBytes(path).c_str(), &status) != 0 || S_ISDIR(status.st_mode) ||
+           oversizeProfileFile(pathBytes(path));
 }
 
 // The folders down to the file's, made where missing; what fails shows when the file is
@@ -103,6 +106,14 @@ void loadSettings(const QString& path, DrawSession& session, const SelectionGrou
     const std::int32_t random = values[1].value_or(session.randomBound);
     if (random != INT32_MIN) session.randomBound = random;
     group.setCurrentIndex(values[2].value_or(group.currentIndex()));
+}
+
+void checkSettingsFileSize(const QString& path) {
+    if (const std::optional<std::uint64_t> size = oversizeProfileFile(pathBytes(path))) {
+        throw Error(pathBytes(path) + " is too large to be a settings file (" +
+                    std::to_string(*size) +
+                    " bytes): Zellupo leaves it as it is and starts with its first-run settings");
+    }
 }
 
 void saveSettings(const QString& path, const DrawSession& session, std::int32_t selection) {

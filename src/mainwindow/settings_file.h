@@ -39,11 +39,17 @@ struct SelectionGroup {
     std::function<void(std::int32_t)> setCurrentIndex;
 };
 
-// Without a file: randomBound 50, pickCount 6, the group untouched. With one: pickCount,
+// Without a file (or with one too large to be a settings file, see checkSettingsFileSize):
+// randomBound 50, pickCount 6, the group untouched. With one: pickCount,
 // randomBound, then the group's index, each from its key or, when the key is missing or
 // no number, the value it has now. A "Random" of -2147483648 counts as missing (its
 // highest number, one less, does not exist). Never reports a failure.
 void loadSettings(const QString& path, DrawSession& session, const SelectionGroup& group);
+
+// Raises an error that names the file when it is too large to be a settings file
+// (files/profile.h, kProfileFileLimit): such a file is neither read nor written, and stays
+// as it is. Start-up asks this before the settings are loaded.
+void checkSettingsFileSize(const QString& path);
 
 // Writes "Pick", "Random" and "Selection" as they stand, in one replacement of the file
 // (ProfileEdit): a reader sees the old values or all three new ones. When the file cannot

@@ -12,6 +12,9 @@
 //                                    has ended, prints again.
 //   draws_print_tool --print         prints the log of a fresh window once.
 //
+// ZELLUPO_PRINT_PATIENCE_MS, when set, is the printing system's patience in milliseconds
+// instead of the five seconds, so that a test of a silent spooler need not wait them out.
+//
 // The texts of the error boxes go to standard output, one a line; the exit status is 3 when
 // there was one, 0 otherwise, 2 on bad arguments.
 #include <sys/types.h>
@@ -24,6 +27,7 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QThread>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -142,6 +146,10 @@ int main(int argc, char* argv[]) {
                      "usage: draws_print_tool --expect DIR | --lose-printer QUEUE | "
                      "--lose-scheduler PID | --print\n");
         return 2;
+    }
+
+    if (const char* patience = std::getenv("ZELLUPO_PRINT_PATIENCE_MS")) {
+        zellupo::setPrintingSystemPatience(std::chrono::milliseconds(std::atol(patience)));
     }
 
     int errorBoxes = 0;
