@@ -5,7 +5,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -23,6 +22,7 @@
 #include "files/replace_file.h"
 #include "files/text_file.h"
 #include "support/error_of.h"
+#include "support/in_child.h"
 
 namespace zellupo {
 namespace {
@@ -31,35 +31,19 @@ using testing::errorOf;
 
 // Runs the program in a child process; `started` sees it once its windows are made and
 // reports a text, after which the child ends at once (the settings beside the test program
-// are never written). The text, or how the child ended when it did not get that far.
+// are never written). The text; none when the child did not get that far.
 std::string runProgram(const std::function<std::string()>& started) {
-    int channel[2];
-    if (::pipe(channel) != 0) return "no pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
+    return testing::outputOfChild([&started](int out) {
         char program[] = "zellupo";
         char platform[] = "-platform";
         char offscreen[] = "offscreen";
         char* argv[] = {program, platform, offscreen, nullptr};
         runZellupo(3, argv, [&](WindowSet&) {
             const std::string text = started();
-            [[maybe_unused]] const ssize_t sent = ::write(channel[1], text.data(), text.size());
+            [[maybe_unused]] const ssize_t sent = ::write(out, text.data(), text.size());
             std::_Exit(0);
         });
-        std::_Exit(3);
-    }
-    ::close(channel[1]);
-    std::string text;
-    char buffer[256];
-    for (ssize_t count; (count = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
-        text.append(buffer, static_cast<std::size_t>(count));
-    }
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
-    return text;
+    });
 }
 
 std::string contentOf(const std::string& path) {
