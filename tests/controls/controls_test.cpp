@@ -2,12 +2,18 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
+#include "controls/connect_guarded.h"
 #include "controls/digit_display.h"
 #include "controls/gauge.h"
+#include "controls/label.h"
 #include "controls/radio_group.h"
 #include "controls/spin_edit.h"
 #include "controls/timer.h"
@@ -44,6 +50,36 @@ TEST(DigitDisplay, RollsInFiveFramesFiftyMillisecondsApart) {
     EXPECT_EQ(digits.rollFrame(), 0);
 }
 
+// However its text is set - QLabel's setText() is all there is - a label takes the place its
+// sizing gives the new text: at once when on screen, else when it is shown.
+TEST(Label, TakesItsPlaceForEachNewTextHoweverTheTextIsSet) {
+    QWidget window;
+    window.resize(300, 100);
+    QLabel* toText =
+        new Label(&window, QStringLiteral("short"), {10, 10, 0, 0}, Label::Sizing::ToText);
+    QLabel* centred =
+        new Label(&window, QStringLiteral("short"), {100, 40, 60, 13}, Label::Sizing::Centred);
+    const auto expectFitted = [&](const char* when) {
+        EXPECT_EQ(toText->geometry(), QRect(QPoint(10, 10), toText->sizeHint())) << when;
+        EXPECT_EQ(centred->width(), std::max(60, centred->sizeHint().width())) << when;
+        EXPECT_LE(std::abs(centred->geometry().center().x() - 129), 1) << when;
+    };
+    const QString longer = QStringLiteral("a text much longer than the first");
+    window.show();
+    toText->setText(longer);
+    centred->setText(longer);
+    QCoreApplication::processEvents();
+    expectFitted("on screen");
+    ASSERT_GT(centred->width(), 60);
+
+    window.hide();
+    toText->setText(QStringLiteral("x"));
+    centred->setText(QStringLiteral("x"));
+    window.show();
+    expectFitted("shown again");
+    EXPECT_EQ(centred->geometry(), QRect(100, 40, 60, std::max(13, centred->sizeHint().height())));
+}
+
 TEST(Gauge, ClampsProgressAndReportsItsPercentage) {
     Gauge gauge(nullptr);
     const std::pair<int, int> cases[] = {{50, 50}, {102, 100}, {-4, 0}, {98, 98}};
@@ -58,9 +94,9 @@ class RadioGroupTest : public ::testing::Test {
 protected:
     RadioGroupTest() : group(nullptr, "You Pick", {"1", "2", "3", "4", "5", "6", "7"}, 2) {
         group.setGeometry(0, 0, 73, 85);
-        group.onItemChosen = [this] { clicks.push_back(group.currentIndex()); };
+        QObject::connect(&group, &RadioGroup::itemChosen, &group,
+                         [this](int index) { clicks.push_back(index); });
         group.setCurrentIndex(5);
-        clicks.clear();
     }
     RadioGroup group;
     std::vector<int> clicks;
@@ -84,13 +120,17 @@ TEST_F(RadioGroupTest, LooksAsTheApplicationStyleDrawsIt) {
     EXPECT_EQ(ours, picture());
 }
 
-TEST_F(RadioGroupTest, RunsItsHandlerOnlyWhenTheSelectionMovesToAnItem) {
-    const std::pair<int, int> assignments[] = {{5, 5}, {9, 6}, {6, 6}, {-3, -1}, {-1, -1}, {0, 0}};
-    for (const auto& [assigned, stored] : assignments) {
-        group.setCurrentIndex(assigned);
-        EXPECT_EQ(group.currentIndex(), stored);
+TEST_F(RadioGroupTest, AnAssignmentSaysWhenTheSelectionMovesToAnItemAndReportsNoChoice) {
+    const struct {
+        int assigned, stored;
+        bool moved;
+    } assignments[] = {{5, 5, false},   {9, 6, true},    {6, 6, false},
+                       {-3, -1, false}, {-1, -1, false}, {0, 0, true}};
+    for (const auto& a : assignments) {
+        EXPECT_EQ(group.setCurrentIndex(a.assigned), a.moved) << a.assigned;
+        EXPECT_EQ(group.currentIndex(), a.stored);
     }
-    EXPECT_EQ(clicks, (std::vector<int>{6, 0}));
+    EXPECT_TRUE(clicks.empty());
     for (int i = 0; i < 7; ++i) EXPECT_EQ(group.button(i)->isChecked(), i == 0);
 }
 
@@ -107,27 +147,31 @@ TEST_F(RadioGroupTest, ItemsFillTheColumnsTopToBottom) {
     EXPECT_EQ(group.button(4)->y(), group.button(0)->y());
 }
 
-TEST_F(RadioGroupTest, AssignmentsLetHandlerErrorsThroughAndClicksShowThem) {
+TEST_F(RadioGroupTest, TheUsersChoiceIsReportedAndAnErrorInItsHandlerIsShown) {
     testing::ErrorRecorder errors;
-    group.onItemChosen = [] { throw Error("Integer overflow"); };
-    EXPECT_THROW(group.setCurrentIndex(2), Error);
+    QObject window;
+    connectGuarded(&group, &RadioGroup::itemChosen, &window,
+                   [] { throw Error("Integer overflow"); });
     group.show();
     QTest::mouseClick(group.button(4), Qt::LeftButton);
+    QTest::mouseClick(group.button(4), Qt::LeftButton);  // already chosen: no report
     EXPECT_EQ(group.currentIndex(), 4);
+    EXPECT_EQ(clicks, std::vector<int>{4});
     EXPECT_EQ(errors.texts(), std::vector<std::string>{"Integer overflow."});
 }
 
-TEST(SpinEdit, ClampsAndRunsOnValueChangedOnlyWhenTheTextChanges) {
+TEST(SpinEdit, ClampsAndSaysWhenTheTextChangesWithoutReportingAnEdit) {
     SpinEdit spin(nullptr, 10, 99, 49);
+    const QSignalSpy edits(&spin, &SpinEdit::valueEdited);
     int changes = 0;
-    spin.onValueChanged = [&] { ++changes; };
     const std::pair<int, int> cases[] = {
         {49, 49}, {500, 99}, {120, 99}, {5, 10}, {-2147483647, 10}};
     for (const auto& [set, read] : cases) {
-        spin.setValue(set);
+        if (spin.setValue(set)) ++changes;
         EXPECT_EQ(spin.value(), read);
     }
     EXPECT_EQ(changes, 2);
+    EXPECT_EQ(edits.count(), 0);
     spin.editor()->setText(QStringLiteral("x"));
     EXPECT_EQ(spin.value(), 10);
 }
@@ -135,7 +179,7 @@ TEST(SpinEdit, ClampsAndRunsOnValueChangedOnlyWhenTheTextChanges) {
 TEST(SpinEdit, DeleteRemovesDigitsWhereAllowedAndAnEmptyBoxReadsAsMinimum) {
     SpinEdit spin(nullptr, 0, 99, 57, SpinEdit::DeleteKey::RemovesDigits);
     std::vector<int> seen;
-    spin.onValueChanged = [&] { seen.push_back(spin.value()); };
+    QObject::connect(&spin, &SpinEdit::valueEdited, &spin, [&] { seen.push_back(spin.value()); });
     spin.editor()->setCursorPosition(0);
     QTest::keyClick(spin.editor(), Qt::Key_Delete);
     EXPECT_EQ(spin.editor()->text(), "7");
@@ -144,6 +188,7 @@ TEST(SpinEdit, DeleteRemovesDigitsWhereAllowedAndAnEmptyBoxReadsAsMinimum) {
     EXPECT_EQ(seen, (std::vector<int>{7, 0}));
     QTest::keyClick(spin.editor(), Qt::Key_Up);
     EXPECT_EQ(spin.editor()->text(), "1");
+    EXPECT_EQ(seen, (std::vector<int>{7, 0, 1}));
 }
 
 TEST(SpinEdit, ArrowsRepeatAfterFourHundredThenEveryHundredMilliseconds) {
@@ -156,9 +201,9 @@ TEST(SpinEdit, ArrowsRepeatAfterFourHundredThenEveryHundredMilliseconds) {
 
 TEST(Timer, EnablingStartsItAndTicksComeNoFasterThanTheClockTick) {
     QObject owner;
-    Timer timer(&owner, 1, false);
+    Timer timer(&owner, 1);
     int ticks = 0;
-    timer.onTimeout = [&] { ++ticks; };
+    QObject::connect(&timer, &Timer::timeout, &owner, [&] { ++ticks; });
     QTest::qWait(120);
     EXPECT_EQ(ticks, 0);
     timer.setEnabled(true);
@@ -169,14 +214,15 @@ TEST(Timer, EnablingStartsItAndTicksComeNoFasterThanTheClockTick) {
     EXPECT_EQ(ticks, stopped);
 }
 
-TEST(Timer, ErrorsFromTheHandlerReachTheErrorBox) {
+TEST(Timer, ErrorsFromAGuardedHandlerReachTheErrorBox) {
     testing::ErrorRecorder errors;
     QObject owner;
-    Timer timer(&owner, 1, true);
-    timer.onTimeout = [&] {
+    Timer timer(&owner, 1);
+    connectGuarded(&timer, &Timer::timeout, &owner, [&] {
         timer.setEnabled(false);
         throw Error("Range check error");
-    };
+    });
+    timer.setEnabled(true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !errors.boxes().empty(); }, 2000));
     EXPECT_EQ(errors.texts(), std::vector<std::string>{"Range check error."});
 }
