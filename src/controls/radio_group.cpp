@@ -12,6 +12,7 @@ RadioGroup::RadioGroup(QWidget* parent, const QString& caption, const QStringLis
     if (QStyle* style = groupFrameStyle()) setStyle(style);
     for (int i = 0; i < items.size(); ++i) {
         auto* button = new QRadioButton(items[i], this);
+        button->setObjectName(QStringLiteral("item%1").arg(i));
         button->setAccessibleName(caption + QLatin1Char(' ') + items[i]);
         // The user's choice, by mouse, by the arrow keys that move between items, or by a
         // screen reader's toggle: each checks the item. The group checks its items itself

@@ -1,7 +1,7 @@
 // A captioned group of radio items laid out in columns, filled top to bottom. currentIndex is
-// the selected item (0 ..) or -1 for none. The user's choice of another item emits
-// itemChosen(); an index assigned in code emits nothing, and setCurrentIndex() tells the
-// assigning code whether the selection moved to an item.
+// the selected item (0 ..) or -1 for none; item i is the radio button named "item<i>". The user's
+// choice of another item emits itemChosen(); an index assigned in code emits nothing, and
+// setCurrentIndex() tells the assigning code whether the selection moved to an item.
 #pragma once
 
 #include <QGroupBox>
@@ -20,7 +20,6 @@ public:
     [[nodiscard]] int currentIndex() const { return m_currentIndex; }
     // Clamps to -1 .. count - 1; true when the selection moved to an item.
     bool setCurrentIndex(int index);
-    [[nodiscard]] QRadioButton* button(int index) const { return m_buttons.at(index); }
 
 Q_SIGNALS:
     // The user chose the item `index`, by mouse, by the arrow keys that move between the

@@ -41,6 +41,7 @@ SpinEdit::SpinEdit(QWidget* parent, int minValue, int maxValue, int value, Delet
       m_edit(new QLineEdit(this)),
       m_up(makeArrow(this, Qt::UpArrow)),
       m_down(makeArrow(this, Qt::DownArrow)) {
+    m_edit->setObjectName("editor");
     m_edit->setText(QString::number(std::clamp(value, minValue, maxValue)));
     m_edit->setContextMenuPolicy(Qt::NoContextMenu);
     m_edit->setAcceptDrops(false);

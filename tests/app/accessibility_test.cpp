@@ -28,6 +28,8 @@
 namespace zellupo {
 namespace {
 
+using testing::groupItem;
+
 using testing::findControl;
 
 QAccessibleInterface* accessible(QWidget* widget) {
@@ -99,7 +101,7 @@ TEST_F(Accessibility, EveryActionAReaderOffersDoesWhatTheUserWould) {
     const auto caption = [&main] { return findControl<Label>(main, "selectionLabel")->text(); };
 
     // A toggled item is a choice: the count, the caption and the displays follow.
-    QAccessibleActionInterface* item = accessible(pickCountGroup->button(2))->actionInterface();
+    QAccessibleActionInterface* item = accessible(groupItem(*pickCountGroup, 2))->actionInterface();
     ASSERT_TRUE(item->actionNames().contains(QAccessibleActionInterface::toggleAction()));
     item->doAction(QAccessibleActionInterface::toggleAction());
     EXPECT_EQ(pickCountGroup->currentIndex(), 2);
@@ -153,7 +155,7 @@ TEST(AccessibleSelection, AToggledItemIsTheSelectionSavedAtExit) {
         DrawSession session;
         WindowSet set{session, {settings, LocaleSettings{}}};
         QAccessible::queryAccessibleInterface(
-            findControl<RadioGroup>(set.mainWindow(), "pickCountGroup")->button(2))
+            groupItem(*findControl<RadioGroup>(set.mainWindow(), "pickCountGroup"), 2))
             ->actionInterface()
             ->doAction(QAccessibleActionInterface::toggleAction());
     }

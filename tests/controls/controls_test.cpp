@@ -19,9 +19,13 @@
 #include "controls/timer.h"
 #include "engine/error.h"
 #include "support/error_recorder.h"
+#include "support/find_control.h"
 
 namespace zellupo {
 namespace {
+
+using testing::groupItem;
+using testing::spinEditor;
 
 TEST(DigitDisplay, ValueStepAndWrap) {
     DigitDisplay digits(nullptr);
@@ -36,18 +40,42 @@ TEST(DigitDisplay, ValueStepAndWrap) {
     EXPECT_EQ(digits.size(), QSize(28, 20));
 }
 
-TEST(DigitDisplay, RollsInFiveFramesFiftyMillisecondsApart) {
+// What a display shows now.
+QImage picture(DigitDisplay& display) {
+    return display.grab().toImage();
+}
+
+TEST(DigitDisplay, RollsUpwardsInFiveFramesThenStopsAndAValueSetCutsTheRollShort) {
     DigitDisplay digits(nullptr);
-    digits.setValue(9);
+    const auto still = [&digits](int value) {
+        digits.setValue(value);
+        return picture(digits);
+    };
+    const QImage ten = still(10);
+    const QImage three = still(3);
+    const QImage nine = still(9);
     digits.stepUp();
-    EXPECT_EQ(digits.rollFrame(), 1);  // the first frame is drawn at once
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return digits.rollFrame() == DigitDisplay::kRollFrames; }, 2000));
+    // The first frame is drawn at once, the others follow one by one: four with both
+    // numbers in part, the last with the new one whole.
+    std::vector<QImage> frames{picture(digits)};
+    EXPECT_NE(frames.front(), nine);
+    EXPECT_NE(frames.front(), ten);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QImage now = picture(digits);
+            if (now != frames.back()) frames.push_back(now);
+            return now == ten;
+        },
+        2000));
+    EXPECT_EQ(frames.size(), static_cast<std::size_t>(DigitDisplay::kRollFrames));
     QTest::qWait(120);
-    EXPECT_EQ(digits.rollFrame(), DigitDisplay::kRollFrames);  // and then it stops
+    EXPECT_EQ(picture(digits), ten);  // and then it stops
+
     digits.stepUp();
-    digits.setValue(3);  // a value set in code cuts the roll short
-    EXPECT_EQ(digits.rollFrame(), 0);
+    digits.setValue(3);
+    EXPECT_EQ(picture(digits), three);
+    QTest::qWait(120);
+    EXPECT_EQ(picture(digits), three);
 }
 
 // However its text is set - QLabel's setText() is all there is - a label takes the place its
@@ -131,20 +159,20 @@ TEST_F(RadioGroupTest, AnAssignmentSaysWhenTheSelectionMovesToAnItemAndReportsNo
         EXPECT_EQ(group.currentIndex(), a.stored);
     }
     EXPECT_TRUE(clicks.empty());
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(group.button(i)->isChecked(), i == 0);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(groupItem(group, i)->isChecked(), i == 0);
 }
 
 TEST_F(RadioGroupTest, NoItemSelectedChecksNoButton) {
     group.setCurrentIndex(-1);
-    for (int i = 0; i < 7; ++i) EXPECT_FALSE(group.button(i)->isChecked());
+    for (int i = 0; i < 7; ++i) EXPECT_FALSE(groupItem(group, i)->isChecked());
 }
 
 TEST_F(RadioGroupTest, ItemsFillTheColumnsTopToBottom) {
     group.show();
-    EXPECT_EQ(group.button(0)->x(), group.button(3)->x());
-    EXPECT_LT(group.button(0)->y(), group.button(3)->y());
-    EXPECT_GT(group.button(4)->x(), group.button(0)->x());
-    EXPECT_EQ(group.button(4)->y(), group.button(0)->y());
+    EXPECT_EQ(groupItem(group, 0)->x(), groupItem(group, 3)->x());
+    EXPECT_LT(groupItem(group, 0)->y(), groupItem(group, 3)->y());
+    EXPECT_GT(groupItem(group, 4)->x(), groupItem(group, 0)->x());
+    EXPECT_EQ(groupItem(group, 4)->y(), groupItem(group, 0)->y());
 }
 
 TEST_F(RadioGroupTest, TheUsersChoiceIsReportedAndAnErrorInItsHandlerIsShown) {
@@ -153,8 +181,8 @@ TEST_F(RadioGroupTest, TheUsersChoiceIsReportedAndAnErrorInItsHandlerIsShown) {
     connectGuarded(&group, &RadioGroup::itemChosen, &window,
                    [] { throw Error("Integer overflow"); });
     group.show();
-    QTest::mouseClick(group.button(4), Qt::LeftButton);
-    QTest::mouseClick(group.button(4), Qt::LeftButton);  // already chosen: no report
+    QTest::mouseClick(groupItem(group, 4), Qt::LeftButton);
+    QTest::mouseClick(groupItem(group, 4), Qt::LeftButton);  // already chosen: no report
     EXPECT_EQ(group.currentIndex(), 4);
     EXPECT_EQ(clicks, std::vector<int>{4});
     EXPECT_EQ(errors.texts(), std::vector<std::string>{"Integer overflow."});
@@ -172,7 +200,7 @@ TEST(SpinEdit, ClampsAndSaysWhenTheTextChangesWithoutReportingAnEdit) {
     }
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(edits.count(), 0);
-    spin.editor()->setText(QStringLiteral("x"));
+    spinEditor(spin)->setText(QStringLiteral("x"));
     EXPECT_EQ(spin.value(), 10);
 }
 
@@ -180,14 +208,14 @@ TEST(SpinEdit, DeleteRemovesDigitsWhereAllowedAndAnEmptyBoxReadsAsMinimum) {
     SpinEdit spin(nullptr, 0, 99, 57, SpinEdit::DeleteKey::RemovesDigits);
     std::vector<int> seen;
     QObject::connect(&spin, &SpinEdit::valueEdited, &spin, [&] { seen.push_back(spin.value()); });
-    spin.editor()->setCursorPosition(0);
-    QTest::keyClick(spin.editor(), Qt::Key_Delete);
-    EXPECT_EQ(spin.editor()->text(), "7");
-    QTest::keyClick(spin.editor(), Qt::Key_Delete);
-    EXPECT_EQ(spin.editor()->text(), "");
+    spinEditor(spin)->setCursorPosition(0);
+    QTest::keyClick(spinEditor(spin), Qt::Key_Delete);
+    EXPECT_EQ(spinEditor(spin)->text(), "7");
+    QTest::keyClick(spinEditor(spin), Qt::Key_Delete);
+    EXPECT_EQ(spinEditor(spin)->text(), "");
     EXPECT_EQ(seen, (std::vector<int>{7, 0}));
-    QTest::keyClick(spin.editor(), Qt::Key_Up);
-    EXPECT_EQ(spin.editor()->text(), "1");
+    QTest::keyClick(spinEditor(spin), Qt::Key_Up);
+    EXPECT_EQ(spinEditor(spin)->text(), "1");
     EXPECT_EQ(seen, (std::vector<int>{7, 0, 1}));
 }
 

@@ -23,6 +23,9 @@
 namespace zellupo {
 namespace {
 
+using testing::groupItem;
+using testing::spinEditor;
+
 using testing::findControl;
 
 // The whole window set; the favourites window is opened from the main window's
@@ -60,7 +63,7 @@ protected:
         EXPECT_FALSE(window().isVisible());
     }
     void step(int k, int times, Qt::Key key = Qt::Key_Up) {
-        for (int i = 0; i < times; ++i) QTest::keyClick(numberBox(k)->editor(), key);
+        for (int i = 0; i < times; ++i) QTest::keyClick(spinEditor(*numberBox(k)), key);
     }
     void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     std::vector<int> favourites() const {
@@ -139,7 +142,7 @@ TEST_F(FavouritesWindowTest, ClearZeroesEverythingAndSwitchesOff) {
     EXPECT_FALSE(session.useFavourites);
     EXPECT_FALSE(labelShown());
     EXPECT_EQ(favourites(), std::vector<int>(6, 0));
-    for (int k = 1; k <= 6; ++k) EXPECT_EQ(numberBox(k)->editor()->text(), "0");
+    for (int k = 1; k <= 6; ++k) EXPECT_EQ(spinEditor(*numberBox(k))->text(), "0");
 }
 
 TEST_F(FavouritesWindowTest, SpinBoxesStayWithinZeroAndNinetyNineAndAnEmptyBoxIsZero) {
@@ -148,9 +151,9 @@ TEST_F(FavouritesWindowTest, SpinBoxesStayWithinZeroAndNinetyNineAndAnEmptyBoxIs
         EXPECT_EQ(session.favourites[4], 0);
         step(4, 105);
         EXPECT_EQ(session.favourites[4], 99);
-        EXPECT_EQ(numberBox(4)->editor()->text(), "99");
+        EXPECT_EQ(spinEditor(*numberBox(4))->text(), "99");
 
-        QLineEdit* editor = numberBox(4)->editor();
+        QLineEdit* editor = spinEditor(*numberBox(4));
         editor->setCursorPosition(0);
         QTest::keyClick(editor, Qt::Key_Delete);
         EXPECT_EQ(editor->text(), "9");
@@ -164,7 +167,7 @@ TEST_F(FavouritesWindowTest, SpinBoxesStayWithinZeroAndNinetyNineAndAnEmptyBoxIs
 }
 
 TEST_F(FavouritesWindowTest, DrawsHoldTheFavouritesInUse) {
-    click(findControl<RadioGroup>(mainWindow(), "pickCountGroup")->button(2));  // three numbers
+    click(groupItem(*findControl<RadioGroup>(mainWindow(), "pickCountGroup"), 2));  // three numbers
     inWindow([&] {
         step(1, 5);
         step(3, 12);
@@ -204,7 +207,7 @@ TEST_F(FavouritesWindowTest, OpensOnOkAndEnterPressesTheFocusedButtonOnly) {
         EXPECT_EQ(window().focusWidget(), button("okButton"));
         step(2, 4);
         // No button is the default: Enter in a spin box is refused like any typing.
-        QTest::keyClick(numberBox(2)->editor(), Qt::Key_Return);
+        QTest::keyClick(spinEditor(*numberBox(2)), Qt::Key_Return);
         EXPECT_TRUE(window().isVisible());
         button("okButton")->setFocus();
         QTest::keyClick(button("okButton"), Qt::Key_Return);

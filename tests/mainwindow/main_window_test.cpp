@@ -24,6 +24,9 @@
 namespace zellupo {
 namespace {
 
+using testing::groupItem;
+using testing::spinEditor;
+
 // The main window as the program makes it, with the Draws Data window beside it, wired as
 // the window set wires them.
 class MainWindowTest : public ::testing::Test {
@@ -61,7 +64,7 @@ protected:
     void spinStep() { Q_EMIT timer("spinTimer")->timeout(); }
     void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
     void click(const char* name) { click(button(name)); }
-    void chooseItem(int index) { click(pickCountGroup()->button(index)); }
+    void chooseItem(int index) { click(groupItem(*pickCountGroup(), index)); }
     std::vector<bool> visibleSlots() const {
         std::vector<bool> visible;
         for (int k = 1; k <= 7; ++k) visible.push_back(slotVisible(k));
@@ -175,7 +178,7 @@ TEST_F(MainWindowTest, SpinBoxStopsAtItsLimitsWithoutRunningTheHandler) {
         EXPECT_EQ(session.randomBound, c.limit + 1);
         find<Label>("selectionLabel")->setText(QStringLiteral("untouched"));
         click(c.arrow);
-        QTest::keyClick(highestNumberBox()->editor(), c.key);
+        QTest::keyClick(spinEditor(*highestNumberBox()), c.key);
         EXPECT_EQ(highestNumberBox()->value(), c.limit);
         EXPECT_EQ(session.randomBound, c.limit + 1);
         EXPECT_EQ(text("selectionLabel"), "untouched");
@@ -183,7 +186,7 @@ TEST_F(MainWindowTest, SpinBoxStopsAtItsLimitsWithoutRunningTheHandler) {
 }
 
 TEST_F(MainWindowTest, SpinBoxTakesTheUpAndDownKeysAndRefusesEditing) {
-    QLineEdit* editor = highestNumberBox()->editor();
+    QLineEdit* editor = spinEditor(*highestNumberBox());
     QTest::keyClick(editor, Qt::Key_Up);
     EXPECT_EQ(highestNumberBox()->value(), 50);
     QTest::keyClick(editor, Qt::Key_Down);
@@ -340,15 +343,15 @@ TEST_F(MainWindowTest, TabVisitsTheControlsInTheirOrder) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited.push_back(QApplication::focusWidget());
     }
-    const std::vector<QWidget*> expected{button("generateButton"),     pickCountGroup()->button(5),
-                                         highestNumberBox()->editor(), button("favouriteButton"),
-                                         button("aboutButton"),        button("exitButton"),
-                                         button("generateButton")};
+    const std::vector<QWidget*> expected{
+        button("generateButton"),  groupItem(*pickCountGroup(), 5), spinEditor(*highestNumberBox()),
+        button("favouriteButton"), button("aboutButton"),           button("exitButton"),
+        button("generateButton")};
     EXPECT_EQ(visited, expected);
 
     // In the group the arrow keys choose the item.
-    pickCountGroup()->button(5)->setFocus();
-    QTest::keyClick(pickCountGroup()->button(5), Qt::Key_Up);
+    groupItem(*pickCountGroup(), 5)->setFocus();
+    QTest::keyClick(groupItem(*pickCountGroup(), 5), Qt::Key_Up);
     EXPECT_EQ(pickCountGroup()->currentIndex(), 4);
     EXPECT_EQ(session.pickCount, 5);
     EXPECT_EQ(text("selectionLabel"), "5 Numbers Drawn From 1 - 49 inclusive");

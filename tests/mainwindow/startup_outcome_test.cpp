@@ -21,6 +21,8 @@
 namespace zellupo {
 namespace {
 
+using testing::groupItem;
+
 using testing::findControl;
 
 // The main window's selection as it shows it.
@@ -136,7 +138,7 @@ TEST_F(SettingsAtExit, FirstRunWritesTheSelectionAndTheNextRunRestoresIt) {
         WindowSet windows(session, {path, LocaleSettings{}});
         MainWindow& form = windows.mainWindow();
         form.show();
-        QTest::mouseClick(pickCountGroup(form)->button(3), Qt::LeftButton);
+        QTest::mouseClick(groupItem(*pickCountGroup(form), 3), Qt::LeftButton);
         for (int i = 0; i < 7; ++i) {
             QTest::mouseClick(highestNumberBox(form)->downButton(), Qt::LeftButton);
         }
@@ -190,7 +192,7 @@ TEST_F(SettingsAtExit, ClosingTheMainWindowDuringACycleStillWritesTheSettings) {
         WindowSet windows(session, {path, LocaleSettings{}});
         MainWindow& form = windows.mainWindow();
         form.show();
-        QTest::mouseClick(pickCountGroup(form)->button(1), Qt::LeftButton);
+        QTest::mouseClick(groupItem(*pickCountGroup(form), 1), Qt::LeftButton);
         QTest::mouseClick(findControl<QPushButton>(form, "generateButton"), Qt::LeftButton);
         form.close();
         EXPECT_FALSE(form.isVisible());

@@ -1,7 +1,10 @@
-// A window's controls, reached as Qt's own tests reach them: by type and object name.
+// A window's controls, and the parts of a control, reached as Qt's own tests reach them: by
+// type and object name.
 #pragma once
 
+#include <QLineEdit>
 #include <QObject>
+#include <QRadioButton>
 #include <QString>
 #include <stdexcept>
 
@@ -18,6 +21,16 @@ Control* findControl(const QObject& window, const QString& name) {
                                window.metaObject()->className());
     }
     return control;
+}
+
+// The editor of a spin box (a SpinEdit), which holds its number and takes its keys.
+inline QLineEdit* spinEditor(const QObject& spinBox) {
+    return findControl<QLineEdit>(spinBox, QStringLiteral("editor"));
+}
+
+// Item `index` (0 ..) of a radio group (a RadioGroup).
+inline QRadioButton* groupItem(const QObject& group, int index) {
+    return findControl<QRadioButton>(group, QStringLiteral("item%1").arg(index));
 }
 
 }  // namespace zellupo::testing
