@@ -41,9 +41,6 @@ public:
     // The window this one is opened from; it stays in front of it while open.
     void setOpener(QWidget* opener) { m_opener = opener; }
 
-    // The control that takes the focus each time the window opens.
-    void setInitialFocus(QWidget* control) { m_initialFocus = control; }
-
     // Makes the window's controls now, unless they are made already.
     void ensureBuilt();
     [[nodiscard]] bool isBuilt() const { return m_built; }
@@ -53,6 +50,9 @@ public:
 protected:
     // Makes the window's controls; runs once, from ensureBuilt().
     virtual void buildControls() {}
+
+    // The control that takes the focus each time the window opens.
+    void setInitialFocus(QWidget* control) { m_initialFocus = control; }
 
     // Escape closes nothing: no window of the program has a cancel button.
     void keyPressEvent(QKeyEvent* event) override;

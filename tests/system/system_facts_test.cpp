@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "system/fake_system_queries.h"
 
@@ -89,34 +90,39 @@ private:
 };
 
 TEST(SystemFacts, GathersTheEightFactsFromTheSystemsAnswers) {
-    FakeSystemQueries queries;
-    queries.processor = 486;
-    queries.systemVersion = {1, 4, 0, 0x0400'03B6};
-    queries.memory = 16'257'024;
-    queries.drive = 1'086'324'735;
-    const SystemFacts facts = gatherSystemFacts("Ann Example", queries);
-    EXPECT_EQ(facts.organisation, "");
-    EXPECT_EQ(facts.owner, "Ann Example");
-    EXPECT_EQ(facts.cpu, "Intel 486");
-    EXPECT_EQ(facts.operatingSystem, "Windows 95");
-    EXPECT_EQ(facts.version, "4.0");
-    EXPECT_EQ(facts.build, "950");
-    EXPECT_EQ(facts.totalMemory, "15876 KB");
-    EXPECT_EQ(facts.driveSize, "1035 MB");
-
-    queries.processor = 586;
-    queries.systemVersion = {2, 10, 0, 19045};
-    queries.memory = 8'589'934'592;
-    queries.drive = std::nullopt;
-    const SystemFacts other = gatherSystemFacts(std::nullopt, queries);
-    EXPECT_EQ(other.organisation, "");
-    EXPECT_EQ(other.owner, "Failure");
-    EXPECT_EQ(other.cpu, "Intel Pentium");
-    EXPECT_EQ(other.operatingSystem, "Windows NT");
-    EXPECT_EQ(other.version, "10.0");
-    EXPECT_EQ(other.build, "19045");
-    EXPECT_EQ(other.totalMemory, "8388608 KB");
-    EXPECT_EQ(other.driveSize, "");
+    const struct {
+        std::optional<std::string> owner;
+        std::uint32_t processor;
+        SystemVersion version;
+        std::uint64_t memory;
+        std::optional<std::uint64_t> drive;
+        std::vector<std::string> facts;  // organisation, owner, cpu, system, version, build,
+                                         // memory, drive
+    } cases[] = {
+        {"Ann Example",
+         486,
+         {1, 4, 0, 0x0400'03B6},
+         16'257'024,
+         1'086'324'735,
+         {"", "Ann Example", "Intel 486", "Windows 95", "4.0", "950", "15876 KB", "1035 MB"}},
+        {std::nullopt,
+         586,
+         {2, 10, 0, 19045},
+         8'589'934'592,
+         std::nullopt,
+         {"", "Failure", "Intel Pentium", "Windows NT", "10.0", "19045", "8388608 KB", ""}},
+    };
+    for (const auto& c : cases) {
+        FakeSystemQueries queries;
+        queries.processor = c.processor;
+        queries.systemVersion = c.version;
+        queries.memory = c.memory;
+        queries.drive = c.drive;
+        const SystemFacts f = gatherSystemFacts(c.owner, queries);
+        EXPECT_EQ((std::vector<std::string>{f.organisation, f.owner, f.cpu, f.operatingSystem,
+                                            f.version, f.build, f.totalMemory, f.driveSize}),
+                  c.facts);
+    }
 }
 
 TEST(RegisteredOwner, IsTheFullNameElseTheLoginName) {
