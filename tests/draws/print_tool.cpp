@@ -26,6 +26,7 @@
 #include <QFontMetrics>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QPushButton>
 #include <QThread>
 #include <chrono>
 #include <csignal>
@@ -178,7 +179,12 @@ int main(int argc, char* argv[]) {
     }
 
     form.show();
-    form.printButton->click();
+    auto* printButton = form.findChild<QPushButton*>(QStringLiteral("printButton"));
+    if (printButton == nullptr) {
+        std::fprintf(stderr, "the window has no Print button\n");
+        return 1;
+    }
+    printButton->click();
     if (losePrinter) {
         const int removed =
             QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-x"), arguments[2]});
@@ -186,14 +192,14 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "lpadmin -x failed\n");
             return 1;
         }
-        form.printButton->click();
+        printButton->click();
     }
     if (loseScheduler) {
         if (!killProcess(static_cast<pid_t>(arguments[2].toLong()))) {
             std::fprintf(stderr, "the scheduler did not end\n");
             return 1;
         }
-        form.printButton->click();
+        printButton->click();
     }
     std::fflush(stdout);
     return errorBoxes > 0 ? 3 : 0;
