@@ -14,6 +14,7 @@ namespace {
 
 QToolButton* makeArrow(QWidget* parent, Qt::ArrowType arrow) {
     auto* button = new QToolButton(parent);
+    button->setObjectName(arrow == Qt::UpArrow ? "upButton" : "downButton");
     button->setArrowType(arrow);
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoRepeat(true);

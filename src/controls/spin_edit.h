@@ -39,7 +39,8 @@ public:
     // What a screen reader calls the box (and its editor, which holds the focus).
     void setName(const QString& name);
 
-    // The arrows; the editor that holds the number is the child named "editor".
+    // The arrows ("upButton", "downButton"); the editor that holds the number is the child
+    // named "editor".
     [[nodiscard]] QToolButton* upButton() const { return m_up; }
     [[nodiscard]] QToolButton* downButton() const { return m_down; }
 
