@@ -40,11 +40,10 @@ bench: deps-test configure
 	@./$(BUILD)/bench/growth_bench
 	@python3 bench/startup_bench.py $(BUILD)
 
-# The Debian package of the installed build (settings in ~/.config/zellupo).
-# The same script builds it for the package test.
+# The Debian package, made from the ordinary build: build/zellupo_<version>_amd64.deb.
 package:
 	@bash scripts/install-deps.sh package
-	@bash scripts/build-package.sh build-package $(JOBS)
+	@bash scripts/build-package.sh $(BUILD) $(JOBS)
 
 fuzz: deps-test
 	@bash fuzz/run.sh build-fuzz

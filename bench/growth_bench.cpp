@@ -4,7 +4,7 @@
 // The program's own window set is made as the program makes it (offscreen unless a platform
 // is chosen), and the functions that the buttons and the cycle call are timed: a draw's
 // log update (the Draws Data window's appendLine, after the window was built by a View), a
-// later View (the main window's showLog, the window closed as soon as it is up), the first
+// later View (the Draws Data window's showLog, the window closed as soon as it is up), the first
 // View against one setPlainText of the same lines into a bare text view, and the print
 // layout of the log per line with the printing font's real measurements. Lines of 7 numbers
 // of 99. Every figure is a median.
@@ -29,7 +29,6 @@
 #include "controls/application.h"
 #include "draws/draws_data_window.h"
 #include "engine/draw.h"
-#include "mainwindow/main_window.h"
 #include "printing/text_printer.h"
 
 namespace zellupo {
@@ -64,7 +63,6 @@ public:
         for (int i = 0; i < draws; ++i) draw();
     }
 
-    MainWindow& main() const { return m_windows->mainWindow(); }
     DrawsDataWindow& drawsData() const { return m_windows->drawsDataWindow(); }
 
     // A draw and its line in the log, as the end of a cycle makes them.
@@ -92,7 +90,7 @@ public:
     // View, the window closed as soon as it is up.
     void view() {
         QTimer::singleShot(0, &drawsData(), [this] { drawsData().close(); });
-        main().showLog();
+        drawsData().showLog(m_session.drawNumber, "12/31/97", "11:58:07 PM");
     }
 
 private:

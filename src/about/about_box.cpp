@@ -1,10 +1,12 @@
 #include "about/about_box.h"
 
-#include <QApplication>
 #include <QEvent>
+#include <QFrame>
+#include <QPushButton>
 #include <algorithm>
 
 #include "about/about_settings.h"
+#include "about/link_label.h"
 #include "controls/fixed_colours.h"
 #include "controls/guard.h"
 
@@ -19,8 +21,9 @@ constexpr int kFactCaptionRight = 93;
 constexpr int kFactValueLeft = 96;
 
 // A panel framed by a lowered outer and a raised inner bevel.
-QFrame* makePanel(QWidget* parent, int left, int top, int width, int height) {
+QFrame* makePanel(QWidget* parent, QAnyStringView name, int left, int top, int width, int height) {
     auto* panel = new QFrame(parent);
+    panel->setObjectName(name);
     panel->setFrameStyle(QFrame::Box | QFrame::Sunken);
     panel->setLineWidth(1);
     panel->setMidLineWidth(0);
@@ -30,8 +33,10 @@ QFrame* makePanel(QWidget* parent, int left, int top, int width, int height) {
 
 // A label as tall and wide as its text.
 template <typename LabelType = QLabel>
-LabelType* makeLabel(QWidget* parent, const QString& caption, int left, int top) {
+LabelType* makeLabel(QWidget* parent, QAnyStringView name, const QString& caption, int left,
+                     int top) {
     auto* label = new LabelType(parent);
+    label->setObjectName(name);
     label->setText(caption);
     label->move(left, top);
     label->adjustSize();
@@ -40,17 +45,11 @@ LabelType* makeLabel(QWidget* parent, const QString& caption, int left, int top)
 
 // A caption of an identity row: at `left`, or further left where its text would reach the
 // row's value.
-QLabel* makeRowCaption(QWidget* parent, const QString& caption, int left, int top) {
-    auto* label = makeLabel(parent, caption, left, top);
+void makeRowCaption(QWidget* parent, QAnyStringView name, const QString& caption, int left,
+                    int top) {
+    auto* label = makeLabel(parent, name, caption, left, top);
     label->move(std::max(2, std::min(left, kIdentityValueLeft - kCaptionGap - label->width())),
                 top);
-    return label;
-}
-
-QLabel* makeFactCaption(QWidget* parent, const char* caption, int top) {
-    auto* label = makeLabel(parent, QString::fromUtf8(caption), 0, top);
-    label->move(kFactCaptionRight - label->width(), top);
-    return label;
 }
 
 QString valueText(const char* value) {
@@ -60,7 +59,7 @@ QString valueText(const char* value) {
 // The fact rows: caption and fact, top to bottom, one row every kFactRowHeight pixels.
 struct FactRow {
     const char* caption;
-    const std::string& (SystemFacts::*fact)() const;
+    std::string SystemFacts::*fact;
 };
 constexpr FactRow kFactRows[AboutBox::kFactCount] = {
     {"O.S  :", &SystemFacts::operatingSystem},
@@ -74,69 +73,62 @@ constexpr FactRow kFactRows[AboutBox::kFactCount] = {
 constexpr int kFactTop = 4;
 constexpr int kFactRowHeight = 16;
 
-void showFact(QLabel* label, const std::string& fact) {
-    label->setText(QString::fromStdString(fact));
-    label->adjustSize();
-}
-
 }  // namespace
 
-AboutBox::AboutBox(const Registry& registry, const SystemQueries& queries)
+AboutBox::AboutBox(SystemFacts facts)
     : FixedWindow(QStringLiteral("About Zellupo"), 229, 259, Border::ToolWindow),
-      systemFacts(registry, queries) {}
+      m_facts(std::move(facts)) {}
 
 void AboutBox::buildControls() {
-    identityPanel = makePanel(this, 8, 4, 213, 105);
-    fixTextColour(identityPanel, Qt::black);
-    productNameCaption = makeRowCaption(identityPanel, QStringLiteral("Program Name"), 8, 8);
-    productNameLabel =
-        makeLabel(identityPanel, valueText(about::kProductName), kIdentityValueLeft, 8);
-    versionCaption = makeRowCaption(identityPanel, QStringLiteral("Version"), 40, 24);
-    versionLabel = makeLabel(identityPanel, valueText(about::kVersion), kIdentityValueLeft, 24);
-    authorCaption = makeRowCaption(identityPanel, QString::fromUtf8(about::kAuthorCaption), 32, 40);
-    authorLabel = makeLabel(identityPanel, valueText(about::kAuthor), kIdentityValueLeft, 40);
-    releasedCaption = makeRowCaption(identityPanel, QStringLiteral("Released"), 32, 56);
-    releaseDateLabel =
-        makeLabel(identityPanel, valueText(about::kReleaseDate), kIdentityValueLeft, 56);
-    emailLabel =
-        makeLabel(identityPanel,
-                  QStringLiteral("Email  :  ") + QString::fromUtf8(about::kEmailAddress), 20, 72);
-    webSiteLink =
-        makeLabel<LinkLabel>(identityPanel, QString::fromUtf8(about::kWebSiteCaption), 24, 88);
+    QFrame* identity = makePanel(this, "identityPanel", 8, 4, 213, 105);
+    fixTextColour(identity, Qt::black);
+    makeRowCaption(identity, "productNameCaption", QStringLiteral("Program Name"), 8, 8);
+    makeLabel(identity, "productNameLabel", valueText(about::kProductName), kIdentityValueLeft, 8);
+    makeRowCaption(identity, "versionCaption", QStringLiteral("Version"), 40, 24);
+    makeLabel(identity, "versionLabel", valueText(about::kVersion), kIdentityValueLeft, 24);
+    makeRowCaption(identity, "authorCaption", QString::fromUtf8(about::kAuthorCaption), 32, 40);
+    makeLabel(identity, "authorLabel", valueText(about::kAuthor), kIdentityValueLeft, 40);
+    makeRowCaption(identity, "releasedCaption", QStringLiteral("Released"), 32, 56);
+    makeLabel(identity, "releaseDateLabel", valueText(about::kReleaseDate), kIdentityValueLeft, 56);
+    makeLabel(identity, "emailLabel",
+              QStringLiteral("Email  :  ") + QString::fromUtf8(about::kEmailAddress), 20, 72);
+    auto* webSiteLink = makeLabel<LinkLabel>(identity, "webSiteLink",
+                                             QString::fromUtf8(about::kWebSiteCaption), 24, 88);
     webSiteLink->resize(163, 14);
     webSiteLink->setUrl(QString::fromUtf8(about::kWebSiteUrl));
     fixTextColour(webSiteLink, Qt::blue);
 
-    factsPanel = makePanel(this, 8, 112, 213, 121);
+    QFrame* facts = makePanel(this, "factsPanel", 8, 112, 213, 121);
     for (int row = 0; row < kFactCount; ++row) {
-        factCaptions[row] =
-            makeFactCaption(factsPanel, kFactRows[row].caption, kFactTop + row * kFactRowHeight);
+        const int top = kFactTop + row * kFactRowHeight;
+        auto* caption = makeLabel(facts, QStringLiteral("factCaption%1").arg(row + 1),
+                                  QString::fromUtf8(kFactRows[row].caption), 0, top);
+        caption->move(kFactCaptionRight - caption->width(), top);
     }
     for (int row = 0; row < kFactCount; ++row) {
-        factValues[row] =
-            makeLabel(factsPanel, QString(), kFactValueLeft, kFactTop + row * kFactRowHeight);
+        m_factValues[row] = makeLabel(facts, QStringLiteral("factValue%1").arg(row + 1), QString(),
+                                      kFactValueLeft, kFactTop + row * kFactRowHeight);
     }
 
-    okButton = new QPushButton(QStringLiteral("&Ok"), this);
+    auto* okButton = new QPushButton(QStringLiteral("&Ok"), this);
+    okButton->setObjectName("okButton");
     okButton->setGeometry(23, 236, 70, 21);
     okButton->setDefault(true);
-    readMeButton = new QPushButton(QStringLiteral("&Read Me"), this);
+    auto* readMeButton = new QPushButton(QStringLiteral("&Read Me"), this);
+    readMeButton->setObjectName("readMeButton");
     readMeButton->setGeometry(136, 236, 69, 21);
     setTabOrder(okButton, readMeButton);
     setInitialFocus(okButton);
 
-    connect(okButton, &QPushButton::clicked, this, [this] { setModalResult(1); });
-    onClick(readMeButton, &AboutBox::showReadMe);
+    connect(okButton, &QPushButton::clicked, this, [this] { done(1); });
+    connect(readMeButton, &QPushButton::clicked, this, &AboutBox::readMeRequested);
 }
 
 void AboutBox::showFacts() {
     for (int row = 0; row < kFactCount; ++row) {
-        showFact(factValues[row], (systemFacts.*kFactRows[row].fact)());
+        m_factValues[row]->setText(QString::fromStdString(m_facts.*kFactRows[row].fact));
+        m_factValues[row]->adjustSize();
     }
-}
-
-void AboutBox::showReadMe() {
-    if (m_readMe != nullptr) m_readMe->showModal();
 }
 
 bool AboutBox::event(QEvent* event) {

@@ -1,18 +1,15 @@
 // The About box: names the product, its version and author, gives the author's addresses
-// with a link to the web site, and shows seven facts about the computer from its own
-// system facts, gathered when the box is created and written into the fact rows each time
-// the box is activated. Read Me shows the read-me window over it; the window set hands
-// that window over. Shown modally from the main window's About button.
+// with a link to the web site, and shows seven facts about the computer, from the system
+// facts it is given when it is made, written into the fact rows each time the box is shown
+// or activated. Read Me asks for the read-me window (readMeRequested()), which the window set
+// shows over it. Shown modally from the main window's About button; Ok closes it with 1.
 #pragma once
 
-#include <QFrame>
 #include <QLabel>
-#include <QPushButton>
 #include <array>
 
-#include "about/link_label.h"
-#include "about/system_facts.h"
 #include "controls/fixed_window.h"
+#include "system/system_facts.h"
 
 namespace zellupo {
 
@@ -20,40 +17,14 @@ class AboutBox : public FixedWindow {
     Q_OBJECT
 
 public:
-    // The facts come from the given registry and system (the real ones by default).
-    explicit AboutBox(const Registry& registry = linuxRegistry(),
-                      const SystemQueries& queries = linuxSystemQueries());
+    explicit AboutBox(SystemFacts facts);
 
-    // The window that Read Me shows.
-    void setReadMeWindow(FixedWindow* readMe) { m_readMe = readMe; }
-
-    // Writes the facts into their rows; runs each time the box is shown or activated.
-    void showFacts();
-    void showReadMe();
-
-    QFrame* identityPanel = nullptr;
-    QLabel* productNameCaption = nullptr;
-    QLabel* versionCaption = nullptr;
-    QLabel* authorCaption = nullptr;
-    QLabel* releasedCaption = nullptr;
-    QLabel* productNameLabel = nullptr;
-    QLabel* versionLabel = nullptr;
-    QLabel* authorLabel = nullptr;
-    QLabel* releaseDateLabel = nullptr;
-    QLabel* emailLabel = nullptr;
-    LinkLabel* webSiteLink = nullptr;
-
-    // The fact rows, top to bottom: operating system, version, build, owner,
-    // organisation, processor, total memory.
+    // The fact rows, top to bottom: operating system, version, build, owner, organisation,
+    // processor, total memory. Their value labels are named "factValue1" .. "factValue7".
     static constexpr int kFactCount = 7;
-    QFrame* factsPanel = nullptr;
-    std::array<QLabel*, kFactCount> factCaptions{};
-    std::array<QLabel*, kFactCount> factValues{};
 
-    QPushButton* okButton = nullptr;
-    QPushButton* readMeButton = nullptr;
-
-    SystemFacts systemFacts;
+Q_SIGNALS:
+    void readMeRequested();
 
 protected:
     bool event(QEvent* event) override;
@@ -61,8 +32,11 @@ protected:
 
 private:
     void buildControls() override;
+    // Writes the facts into their rows.
+    void showFacts();
 
-    FixedWindow* m_readMe = nullptr;
+    SystemFacts m_facts;
+    std::array<QLabel*, kFactCount> m_factValues{};
 };
 
 }  // namespace zellupo

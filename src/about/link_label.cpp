@@ -66,7 +66,7 @@ LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent) {
 }
 
 void LinkLabel::click() {
-    if (onClicked) onClicked();
+    Q_EMIT clicked();
     const QString target = linkTarget(m_url, text());
     if (!target.isEmpty()) Shell::open(target);
 }

@@ -1,10 +1,9 @@
 // A text label that works as a link: it shows the pointing-hand cursor and, when
-// clicked, runs its onClicked handler and then asks the desktop to open its URL (or its
-// caption when the URL is blank). A screen reader sees a link, and its Press action clicks it.
+// clicked, emits clicked() and then asks the desktop to open its URL (or its caption when
+// the URL is blank). A screen reader sees a link, and its Press action clicks it.
 #pragma once
 
 #include <QLabel>
-#include <functional>
 
 namespace zellupo {
 
@@ -25,11 +24,12 @@ public:
     [[nodiscard]] const QString& url() const { return m_url; }
     void setUrl(const QString& url) { m_url = url; }
 
-    // Runs when the label is clicked, before the target is opened.
-    std::function<void()> onClicked;
-
-    // The label's click: onClicked, then the target opened through the desktop.
+    // The label's click: clicked(), then the target opened through the desktop.
     void click();
+
+Q_SIGNALS:
+    // The label was clicked; emitted before the target is opened.
+    void clicked();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -1,6 +1,8 @@
 #include "about/read_me_window.h"
 
-#include <QApplication>
+#include <QFrame>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 #include "about/about_settings.h"
 #include "controls/fixed_colours.h"
@@ -44,14 +46,17 @@ ReadMeWindow::ReadMeWindow()
 }
 
 void ReadMeWindow::buildControls() {
-    buttonPanel = new QFrame(this);
+    auto* buttonPanel = new QFrame(this);
+    buttonPanel->setObjectName("buttonPanel");
     buttonPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     buttonPanel->setLineWidth(1);
     buttonPanel->setGeometry(0, 331, 304, 33);
-    returnButton = new QPushButton(QStringLiteral("Return"), buttonPanel);
+    auto* returnButton = new QPushButton(QStringLiteral("Return"), buttonPanel);
+    returnButton->setObjectName("returnButton");
     returnButton->setGeometry(100, 8, 101, 21);
 
-    note = new QPlainTextEdit(this);
+    auto* note = new QPlainTextEdit(this);
+    note->setObjectName("note");
     note->setGeometry(0, 0, 304, 331);
     note->setReadOnly(true);
     note->setAccessibleName(QStringLiteral("Read me"));
@@ -65,7 +70,7 @@ void ReadMeWindow::buildControls() {
     returnButton->setAutoDefault(false);
     setInitialFocus(returnButton);
 
-    connect(returnButton, &QPushButton::clicked, this, [this] { setModalResult(1); });
+    connect(returnButton, &QPushButton::clicked, this, [this] { done(1); });
 }
 
 }  // namespace zellupo

@@ -1,10 +1,7 @@
 // The read-me window: a fixed note from the author to the users, shown modally over the
-// About box. Return closes it.
+// About box. Return closes it with 1.
 #pragma once
 
-#include <QFrame>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QStringList>
 
 #include "controls/fixed_window.h"
@@ -19,10 +16,6 @@ class ReadMeWindow : public FixedWindow {
 
 public:
     ReadMeWindow();
-
-    QFrame* buttonPanel = nullptr;
-    QPushButton* returnButton = nullptr;
-    QPlainTextEdit* note = nullptr;
 
 private:
     void buildControls() override;

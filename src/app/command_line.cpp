@@ -164,37 +164,70 @@ DisplaySetting systemDisplaySetting() {
     return setting;
 }
 
-bool displayMissing(const std::vector<std::string>& qtArguments, const DisplaySetting& setting) {
+namespace {
+
+// Why one platform cannot be used; the lower, the sooner it is named.
+enum class Failure { DisplayDoesNotOpen, NoSuchPlatform, NoDisplaySet };
+
+std::string quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+}  // namespace
+
+std::optional<std::string> displayProblem(const std::vector<std::string>& qtArguments,
+                                          const DisplaySetting& setting,
+                                          const DisplayProbe& probe) {
     std::string platform = setting.qpaPlatform;
-    bool x11Display = !setting.x11Display.empty();
+    std::string x11Display = setting.x11Display;
     for (std::size_t i = 1; i + 1 < qtArguments.size(); ++i) {
         const std::string_view name = optionName(qtArguments[i]);
         if (qtOptionWithValue(name) == nullptr || qtArguments[i].find('=') != std::string::npos) {
             continue;
         }
         if (name == "platform") platform = qtArguments[i + 1];
-        if (name == "display") x11Display = true;
+        if (name == "display") x11Display = qtArguments[i + 1];
         ++i;
     }
-    const bool waylandDisplay = !setting.waylandDisplay.empty() || setting.waylandSocket;
-    // Qt's own choice on Linux is X11, or Wayland in a Wayland session.
-    if (platform.empty()) return !x11Display && !waylandDisplay;
+    std::string waylandDisplay = setting.waylandDisplay;
+    if (waylandDisplay.empty() && setting.waylandSocket) waylandDisplay = "wayland-0";
+    // Qt's own choice on Linux is X11, or Wayland in a Wayland session: either may be tried.
+    if (platform.empty()) platform = "xcb;wayland";
+
+    std::optional<std::pair<Failure, std::string>> named;
+    const auto failed = [&named](Failure failure, std::string line) {
+        if (!named || failure < named->first) named.emplace(failure, std::move(line));
+    };
+    const auto tryDisplay = [&](const std::string& display, const auto& opens) {
+        if (display.empty()) {
+            failed(Failure::NoDisplaySet, kNoDisplayMessage);
+            return false;
+        }
+        if (opens(display)) return true;
+        failed(Failure::DisplayDoesNotOpen,
+               "zellupo: cannot open display " + quoted(display) + "\n");
+        return false;
+    };
     // A list of platforms to try in turn, each perhaps with options after a ":".
     std::string_view rest = platform;
     while (!rest.empty()) {
         const std::size_t end = rest.find(';');
         const std::string_view entry = rest.substr(0, end);
-        const std::string_view name = entry.substr(0, entry.find(':'));
-        if (name == "xcb") {
-            if (x11Display) return false;
-        } else if (name.starts_with("wayland")) {
-            if (waylandDisplay) return false;
-        } else if (!name.empty()) {
-            return false;  // needs no display, or Qt says what is wrong
-        }
+        const std::string name(entry.substr(0, entry.find(':')));
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (name.empty()) continue;
+        if (name == "xcb") {
+            if (tryDisplay(x11Display, probe.x11Opens)) return std::nullopt;
+        } else if (name.starts_with("wayland")) {
+            if (tryDisplay(waylandDisplay, probe.waylandOpens)) return std::nullopt;
+        } else if (probe.platformExists(name)) {
+            return std::nullopt;  // needs no display, or Qt says what is wrong
+        } else {
+            failed(Failure::NoSuchPlatform, "zellupo: there is no platform " + quoted(name) + "\n");
+        }
     }
-    return true;
+    if (!named) return std::nullopt;
+    return named->second;
 }
 
 }  // namespace zellupo

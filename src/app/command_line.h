@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ struct DisplaySetting {
     std::string x11Display;      // DISPLAY
     std::string waylandDisplay;  // WAYLAND_DISPLAY
     bool waylandSocket = false;  // the default Wayland socket, $XDG_RUNTIME_DIR/wayland-0
+                                 // (taken for the display "wayland-0")
 };
 
 // The setting of this process's environment.
@@ -44,11 +46,29 @@ struct DisplaySetting {
 inline constexpr const char* kNoDisplayMessage =
     "zellupo: cannot open a display (set DISPLAY or WAYLAND_DISPLAY)\n";
 
-// Whether Qt is certain to find no display: the platform named by -platform (the last one
-// given), else QT_QPA_PLATFORM, else Qt's default, is X11 (xcb) or Wayland, or a list of
-// only those, and none of them has its display. Any other platform (offscreen, minimal,
-// vnc, ...) needs none, or is left for Qt to judge.
-[[nodiscard]] bool displayMissing(const std::vector<std::string>& qtArguments,
-                                  const DisplaySetting& setting);
+// How to find out whether a display opens and whether Qt has a platform.
+struct DisplayProbe {
+    std::function<bool(const std::string& display)> x11Opens;      // an X display by name
+    std::function<bool(const std::string& display)> waylandOpens;  // a Wayland display
+    std::function<bool(const std::string& platform)> platformExists;
+};
+
+// The probe of this system: connects to the display and closes the connection again (through
+// the X and Wayland client libraries, loaded for this; where one is missing, Qt is left to
+// judge), and looks for the platform plug-in where Qt looks for it (-platformpluginpath,
+// QT_QPA_PLATFORM_PLUGIN_PATH, QT_PLUGIN_PATH, Qt's own folder, the program's folder).
+[[nodiscard]] DisplayProbe systemDisplayProbe(const std::vector<std::string>& qtArguments);
+
+// The line the program ends with, status 1, because Qt would find nothing to show its windows
+// on - where Qt itself would abort with a message about its plug-ins - or nothing when one of
+// the platforms Qt may try works. The platform is the one named by -platform (the last one
+// given), else by QT_QPA_PLATFORM, else Qt's own choice, X11 or Wayland; a list is tried in
+// turn. A platform whose display is not set gives kNoDisplayMessage; one whose display is set
+// but does not open, `zellupo: cannot open display ":99"`; one Qt has no plug-in for,
+// `zellupo: there is no platform "bogus"`. Where several fail, a display that does not open
+// is named first.
+[[nodiscard]] std::optional<std::string> displayProblem(const std::vector<std::string>& qtArguments,
+                                                        const DisplaySetting& setting,
+                                                        const DisplayProbe& probe);
 
 }  // namespace zellupo

@@ -2,12 +2,12 @@
 
 #include "about/about_box.h"
 #include "about/read_me_window.h"
-#include "controls/application.h"
-#include "controls/guard.h"
+#include "controls/connect_guarded.h"
 #include "draws/draws_data_window.h"
 #include "favourites/favourites_window.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/settings_file.h"
+#include "system/system_facts.h"
 
 namespace zellupo {
 
@@ -16,28 +16,36 @@ StartupOptions systemStartupOptions() {
 }
 
 WindowSet::WindowSet(DrawSession& session, const StartupOptions& options) {
+    SystemFacts facts = gatherSystemFacts();
     m_mainWindow = std::make_unique<MainWindow>(
-        session, MainWindow::Startup{options.settingsPath, options.locale});
+        session, MainWindow::Startup{options.settingsPath, options.locale, facts.owner});
     runGuarded([this] { m_mainWindow->onCreated(); });
-    m_aboutBox = std::make_unique<AboutBox>();
+    m_aboutBox = std::make_unique<AboutBox>(std::move(facts));
     m_readMeWindow = std::make_unique<ReadMeWindow>();
     m_drawsDataWindow = std::make_unique<DrawsDataWindow>(session);
     m_favouritesWindow = std::make_unique<FavouritesWindow>(session);
     runGuarded([this] { m_favouritesWindow->onCreated(); });
 
+    MainWindow* main = m_mainWindow.get();
+    AboutBox* about = m_aboutBox.get();
+    ReadMeWindow* readMe = m_readMeWindow.get();
+    DrawsDataWindow* drawsData = m_drawsDataWindow.get();
+    FavouritesWindow* favourites = m_favouritesWindow.get();
     // Each secondary window stays in front of the window it is opened from.
-    m_aboutBox->setOpener(m_mainWindow.get());
-    m_readMeWindow->setOpener(m_aboutBox.get());
-    m_drawsDataWindow->setOpener(m_mainWindow.get());
-    m_favouritesWindow->setOpener(m_mainWindow.get());
-    m_aboutBox->setReadMeWindow(m_readMeWindow.get());
-    m_mainWindow->setWindows({.aboutBox = m_aboutBox.get(),
-                              .favourites = m_favouritesWindow.get(),
-                              .drawsData = m_drawsDataWindow.get()});
-    m_drawsDataWindow->setMainWindowControls(m_mainWindow->drawNumberLabel,
-                                             m_mainWindow->viewButton);
-    m_favouritesWindow->setMainWindowLabel(m_mainWindow->favouritesInUseLabel);
-    QObject::connect(m_mainWindow.get(), &QDialog::finished, qApp, &QCoreApplication::quit);
+    about->setOpener(main);
+    readMe->setOpener(about);
+    drawsData->setOpener(main);
+    favourites->setOpener(main);
+
+    connectGuarded(main, &MainWindow::aboutRequested, about, &QDialog::exec);
+    connectGuarded(main, &MainWindow::favouritesRequested, favourites, &QDialog::exec);
+    connectGuarded(main, &MainWindow::logRequested, drawsData, &DrawsDataWindow::showLog);
+    connectGuarded(main, &MainWindow::drawMade, drawsData, &DrawsDataWindow::appendLine);
+    connectGuarded(about, &AboutBox::readMeRequested, readMe, &QDialog::exec);
+    connectGuarded(drawsData, &DrawsDataWindow::logCleared, main, &MainWindow::onLogCleared);
+    connectGuarded(favourites, &FavouritesWindow::favouritesSwitched, main,
+                   &MainWindow::onFavouritesSwitched);
+    QObject::connect(main, &QDialog::finished, qApp, &QCoreApplication::quit);
 }
 
 WindowSet::~WindowSet() {

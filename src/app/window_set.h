@@ -1,5 +1,7 @@
 // The fixed set of windows: one of each, created at start-up in a fixed order, kept
-// (hidden when not shown) until the program ends, and wired to one another here.
+// (hidden when not shown) until the program ends, and wired to one another here: a window
+// asks for another or tells what happened with a signal, and the set connects each signal
+// to the window that acts on it.
 #pragma once
 
 #include <QApplication>
@@ -27,8 +29,9 @@ struct StartupOptions {
 
 class WindowSet {
 public:
-    // Creates the windows in order - main window, About box, read-me window, Draws Data
-    // window, favourite numbers window - each followed by its creation handler.
+    // Gathers the system facts, then creates the windows in order - main window, About box,
+    // read-me window, Draws Data window, favourite numbers window - each followed by its
+    // creation handler.
     WindowSet(DrawSession& session, const StartupOptions& options);
     // Destroys the windows; the main window's destroy handler runs first.
     ~WindowSet();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -9,10 +10,13 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/qt_translations.h"
 #include "app/window_set.h"
 #include "controls/application.h"
 #include "controls/guard.h"
 #include "engine/draw_session.h"
+#include "files/rollback_copy.h"
+#include "mainwindow/settings_file.h"
 
 namespace zellupo {
 namespace {
@@ -44,11 +48,16 @@ int runZellupo(int argc, char* argv[], const std::function<void(WindowSet&)>& st
         const CommandLineAnswer answer = answerCommandLine(argumentsOf(argc, argv));
         if (answer.exitStatus) return printAnswer(answer);
     }
+    // A reader that leaves a pipe or socket is a write error like any other, reported where
+    // the write happens; the program goes on.
+    std::signal(SIGPIPE, SIG_IGN);
     // Qt's options in the forms Qt reads; these strings outlive the application object.
     std::vector<std::string> arguments = qtArguments(std::vector<std::string>(argv, argv + argc));
-    // Without a display Qt would abort with a message about its plug-ins: say what is missing.
-    if (displayMissing(arguments, systemDisplaySetting())) {
-        std::fputs(kNoDisplayMessage, stderr);
+    // Where Qt would find nothing to show the windows on, it would abort with a message about
+    // its plug-ins: say instead what is missing.
+    if (const std::optional<std::string> problem =
+            displayProblem(arguments, systemDisplaySetting(), systemDisplayProbe(arguments))) {
+        std::fputs(problem->c_str(), stderr);
         return 1;
     }
     std::vector<char*> qtArgv;
@@ -57,9 +66,19 @@ int runZellupo(int argc, char* argv[], const std::function<void(WindowSet&)>& st
     int qtArgc = static_cast<int>(arguments.size());
     QApplication application(qtArgc, qtArgv.data());
     initialiseApplicationObject(application);
+    installQtTranslations(QLocale::system());
+    // A save in place that was killed left the old content in a rollback copy: it goes back
+    // before anything reads the file.
+    for (const UnrestoredCopy& copy : restoreRollbackCopies()) {
+        showErrorBox("A save of " + copy.target +
+                     " was cut short, and its old content could not be put back; it is kept in " +
+                     copy.copy);
+    }
+    const StartupOptions options = systemStartupOptions();
+    runGuarded([&options] { checkSettingsFileSize(options.settingsPath); });
     std::optional<WindowSet> windows;
     try {
-        windows.emplace(processSession(), systemStartupOptions());
+        windows.emplace(processSession(), options);
     } catch (const std::exception& error) {
         // A window that cannot be made leaves nothing to run.
         showErrorBox(error.what());

@@ -3,7 +3,6 @@
 #include <QAccessibleWidget>
 
 #include "controls/gauge.h"
-#include "controls/guard.h"
 #include "controls/spin_edit.h"
 
 namespace zellupo {
@@ -41,8 +40,7 @@ public:
     void setCurrentValue(const QVariant&) override {}
 };
 
-// A spin box whose value the reader sets or steps as the user does: through the error
-// guard, with the box's handler running when the number changes.
+// A spin box whose value the reader sets or steps as the user does.
 class AccessibleSpinEdit : public AccessibleNumber<SpinEdit> {
 public:
     explicit AccessibleSpinEdit(SpinEdit* box) : AccessibleNumber(box, QAccessible::SpinBox) {}
@@ -55,7 +53,7 @@ public:
         bool ok = false;
         const int number = value.toInt(&ok);
         SpinEdit* box = control();
-        if (ok && box->isEnabled()) runGuarded([box, number] { box->setValue(number); });
+        if (ok && box->isEnabled()) box->editValue(number);
     }
 
     QStringList actionNames() const override {

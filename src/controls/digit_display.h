@@ -26,9 +26,6 @@ public:
     void setValue(int value);
     void stepUp();
 
-    // Frames of the last roll drawn so far (1 .. kRollFrames); 0 after setValue.
-    [[nodiscard]] int rollFrame() const { return m_frame; }
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 

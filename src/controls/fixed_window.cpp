@@ -32,8 +32,6 @@ QFont designFont() {
 }
 
 FixedWindow::FixedWindow(const QString& caption, int clientWidth, int clientHeight, Border border) {
-    static int made = 0;
-    m_creationNumber = ++made;
     setWindowTitle(caption);
     setFixedSize(clientWidth, clientHeight);
     Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -96,14 +94,6 @@ void FixedWindow::showCentred() {
         m_unframedChecks = 0;
         m_frameCheck.start();
     }
-}
-
-int FixedWindow::showModal() {
-    return exec();
-}
-
-void FixedWindow::setModalResult(int result) {
-    done(result);
 }
 
 void FixedWindow::keyPressEvent(QKeyEvent* event) {

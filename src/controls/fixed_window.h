@@ -1,6 +1,7 @@
 // A window of the fixed window set: caption, fixed client size, border style, centred on
 // its screen (its opener's screen, for a window opened from another) from the first moment
-// it is seen, shown modally with a modal result, closed by close().
+// it is seen, shown modally by exec() and closed with a result by done(), or by close() with
+// the result 0.
 //
 // The layouts are made for one font: every window keeps its design font, whatever font the
 // desktop's theme sets for the application before or after start-up. A window opened from
@@ -18,14 +19,11 @@
 // (ensureBuilt()). A window that is on screen from the start calls ensureBuilt() itself.
 #pragma once
 
-#include <QAbstractButton>
 #include <QDialog>
 #include <QFont>
 #include <QString>
 #include <QTimer>
 #include <optional>
-
-#include "controls/guard.h"
 
 namespace zellupo {
 
@@ -44,20 +42,8 @@ class FixedWindow : public QDialog {
 public:
     FixedWindow(const QString& caption, int clientWidth, int clientHeight, Border border);
 
-    // Shows the window modally and returns its modal result once it is closed
-    // (0 when it was closed by close() or its close box).
-    int showModal();
-
-    // 1 for the first window the program made, 2 for the next, and so on.
-    [[nodiscard]] int creationNumber() const { return m_creationNumber; }
-    // Closes a modally shown window with this result.
-    void setModalResult(int result);
-
     // The window this one is opened from; it stays in front of it while open.
     void setOpener(QWidget* opener) { m_opener = opener; }
-
-    // The control that takes the focus each time the window opens.
-    void setInitialFocus(QWidget* control) { m_initialFocus = control; }
 
     // Makes the window's controls now, unless they are made already.
     void ensureBuilt();
@@ -69,13 +55,8 @@ protected:
     // Makes the window's controls; runs once, from ensureBuilt().
     virtual void buildControls() {}
 
-    // Runs `handler` of this window when the user clicks `button`, through the error guard.
-    template <typename Window>
-    void onClick(QAbstractButton* button, void (Window::*handler)()) {
-        auto* window = static_cast<Window*>(this);
-        connect(button, &QAbstractButton::clicked, this,
-                [window, handler] { runGuarded([window, handler] { (window->*handler)(); }); });
-    }
+    // The control that takes the focus each time the window opens.
+    void setInitialFocus(QWidget* control) { m_initialFocus = control; }
 
     // Escape closes nothing: no window of the program has a cancel button.
     void keyPressEvent(QKeyEvent* event) override;
@@ -87,7 +68,6 @@ private:
     void showCentred();
     void checkFrame();
 
-    int m_creationNumber;
     bool m_built = false;
     QWidget* m_initialFocus = nullptr;
     QWidget* m_opener = nullptr;

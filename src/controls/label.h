@@ -3,11 +3,21 @@
 // text wider than the design allows, the label widens rather than clip it: a centred one
 // about its centre, a wrapped one to its longest word; a wrapped one that must keep its
 // box takes a slightly smaller size of the font instead.
+//
+// The label is laid out again whenever its text changes, however the text is set: QLabel's
+// setText() is all there is. A label out of sight is laid out when it is shown.
 #pragma once
 
+#include <QFont>
 #include <QLabel>
+#include <functional>
 
 namespace zellupo {
+
+// Sets `widget`'s font to `font` at the largest size from the font's own down, in half
+// points, at which `fits` holds, and at 6 points when none does: a text that must keep its
+// box is drawn a little smaller rather than clipped.
+void fitFontSize(QWidget* widget, QFont font, const std::function<bool()>& fits);
 
 class Label : public QLabel {
     Q_OBJECT
@@ -17,20 +27,18 @@ public:
 
     Label(QWidget* parent, const QString& caption, const QRect& geometry, Sizing sizing);
 
-    // Shows the text and lays the label out again as its sizing says (QLabel::setText
-    // alone would keep the old size).
-    void setText(const QString& caption);
-
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    void fitNewText();
     void fit();
-    void fitWrapped();
 
     QRect m_design;
     Sizing m_sizing;
-    bool m_fitPending = false;  // a wrapped label is laid out when it is first shown
+    bool m_fitted = false;
+    QString m_fittedText;  // the text the label was last laid out for
 };
 
 }  // namespace zellupo

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "controls/group_frame_style.h"
-#include "controls/guard.h"
 
 namespace zellupo {
 
@@ -13,26 +12,26 @@ RadioGroup::RadioGroup(QWidget* parent, const QString& caption, const QStringLis
     if (QStyle* style = groupFrameStyle()) setStyle(style);
     for (int i = 0; i < items.size(); ++i) {
         auto* button = new QRadioButton(items[i], this);
+        button->setObjectName(QStringLiteral("item%1").arg(i));
         button->setAccessibleName(caption + QLatin1Char(' ') + items[i]);
         // The user's choice, by mouse, by the arrow keys that move between items, or by a
         // screen reader's toggle: each checks the item. The group checks its items itself
         // only once its index has moved, so those never count as a choice.
         connect(button, &QRadioButton::toggled, this, [this, i](bool checked) {
-            if (checked && i != m_currentIndex) runGuarded([this, i] { setCurrentIndex(i); });
+            if (!checked || i == m_currentIndex) return;
+            setCurrentIndex(i);
+            Q_EMIT itemChosen(i);
         });
         m_buttons.push_back(button);
     }
 }
 
-void RadioGroup::setCurrentIndex(int index) {
+bool RadioGroup::setCurrentIndex(int index) {
     index = std::clamp(index, -1, static_cast<int>(m_buttons.size()) - 1);
-    if (index == m_currentIndex) {
-        showSelection();
-        return;
-    }
+    const bool moved = index != m_currentIndex;
     m_currentIndex = index;
     showSelection();
-    if (index >= 0 && onItemChosen) onItemChosen();
+    return moved && index >= 0;
 }
 
 void RadioGroup::showSelection() {

@@ -1,13 +1,12 @@
 // A captioned group of radio items laid out in columns, filled top to bottom. currentIndex is
-// the selected item (0 ..) or -1 for none. Assigning an index that moves the selection runs
-// onItemChosen at once, nested, and lets its errors reach the code that assigned; a user's
-// choice runs it through the error guard.
+// the selected item (0 ..) or -1 for none; item i is the radio button named "item<i>". The user's
+// choice of another item emits itemChosen(); an index assigned in code emits nothing, and
+// setCurrentIndex() tells the assigning code whether the selection moved to an item.
 #pragma once
 
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QStringList>
-#include <functional>
 #include <vector>
 
 namespace zellupo {
@@ -19,11 +18,13 @@ public:
     RadioGroup(QWidget* parent, const QString& caption, const QStringList& items, int columns);
 
     [[nodiscard]] int currentIndex() const { return m_currentIndex; }
-    // Clamps to -1 .. count - 1; runs onItemChosen when the selection moves to an item.
-    void setCurrentIndex(int index);
-    [[nodiscard]] QRadioButton* button(int index) const { return m_buttons.at(index); }
+    // Clamps to -1 .. count - 1; true when the selection moved to an item.
+    bool setCurrentIndex(int index);
 
-    std::function<void()> onItemChosen;
+Q_SIGNALS:
+    // The user chose the item `index`, by mouse, by the arrow keys that move between the
+    // items, or by a screen reader's toggle.
+    void itemChosen(int index);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "controls/accessible_controls.h"
-#include "controls/guard.h"
 
 namespace zellupo {
 namespace {
@@ -42,6 +41,7 @@ SpinEdit::SpinEdit(QWidget* parent, int minValue, int maxValue, int value, Delet
       m_edit(new QLineEdit(this)),
       m_up(makeArrow(this, Qt::UpArrow)),
       m_down(makeArrow(this, Qt::DownArrow)) {
+    m_edit->setObjectName("editor");
     m_edit->setText(QString::number(std::clamp(value, minValue, maxValue)));
     m_edit->setContextMenuPolicy(Qt::NoContextMenu);
     m_edit->setAcceptDrops(false);
@@ -52,8 +52,10 @@ SpinEdit::SpinEdit(QWidget* parent, int minValue, int maxValue, int value, Delet
     setFocusPolicy(Qt::StrongFocus);
     installAccessibleControls();
 
-    connect(m_up, &QToolButton::clicked, this, [this] { userStep(+1); });
-    connect(m_down, &QToolButton::clicked, this, [this] { userStep(-1); });
+    // value() +/- 1 cannot overflow: value() lies within minimum .. maximum or is the
+    // minimum, and the limits are small.
+    connect(m_up, &QToolButton::clicked, this, [this] { editValue(this->value() + 1); });
+    connect(m_down, &QToolButton::clicked, this, [this] { editValue(this->value() - 1); });
 }
 
 void SpinEdit::setName(const QString& name) {
@@ -67,23 +69,19 @@ int SpinEdit::value() const {
     return ok ? value : m_minValue;
 }
 
-void SpinEdit::setValue(int value) {
+bool SpinEdit::setValue(int value) {
     const QString text = QString::number(std::clamp(value, m_minValue, m_maxValue));
-    if (text == m_edit->text()) return;
+    if (text == m_edit->text()) return false;
     m_edit->setText(text);
     if (QAccessible::isActive()) {
         QAccessibleValueChangeEvent changed(this, this->value());
         QAccessible::updateAccessibility(&changed);
     }
-    if (onValueChanged) onValueChanged();
+    return true;
 }
 
-void SpinEdit::userStep(int delta) {
-    runGuarded([this, delta] {
-        // value() + delta cannot overflow: value() lies within minimum .. maximum or is
-        // the minimum, and the limits are small.
-        setValue(value() + delta);
-    });
+void SpinEdit::editValue(int value) {
+    if (setValue(value)) Q_EMIT valueEdited();
 }
 
 bool SpinEdit::eventFilter(QObject* watched, QEvent* event) {
@@ -104,14 +102,14 @@ bool SpinEdit::eventFilter(QObject* watched, QEvent* event) {
 bool SpinEdit::handleKey(QKeyEvent* key) {
     const int k = key->key();
     if (k == Qt::Key_Up || k == Qt::Key_Down) {
-        userStep(k == Qt::Key_Up ? +1 : -1);
+        editValue(k == Qt::Key_Up ? value() + 1 : value() - 1);
         return true;
     }
     if (k == Qt::Key_Delete && m_deleteKey == DeleteKey::RemovesDigits &&
         key->modifiers() == Qt::NoModifier) {
         const QString before = m_edit->text();
         m_edit->event(key);
-        if (m_edit->text() != before && onValueChanged) runGuarded(onValueChanged);
+        if (m_edit->text() != before) Q_EMIT valueEdited();
         return true;
     }
     if (k == Qt::Key_Return || k == Qt::Key_Enter) {

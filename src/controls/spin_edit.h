@@ -3,15 +3,15 @@
 // every 100 ms), never past its minimum or maximum. Typed characters are refused with a beep;
 // cutting and pasting are ignored. Text that is not a whole number reads as the minimum.
 //
-// Assigning the value in code runs onValueChanged at once, nested, when the shown text changes, and
-// lets its errors reach the assigning code; the user's steps run it through the error guard.
-// A screen reader sees a spin box with its value, and may set or step it as the user does.
+// A change the user makes (a step, a digit deleted, a value a screen reader sets) emits
+// valueEdited(); a value assigned in code emits nothing, and setValue() tells the assigning
+// code whether the shown text changed. A screen reader sees a spin box with its value, and may
+// set or step it as the user does.
 #pragma once
 
 #include <QLineEdit>
 #include <QToolButton>
 #include <QWidget>
-#include <functional>
 
 namespace zellupo {
 
@@ -31,24 +31,27 @@ public:
     [[nodiscard]] int maximum() const { return m_maxValue; }
     // The number shown, or the minimum when the text is not a whole number.
     [[nodiscard]] int value() const;
-    // Clamps to minimum .. maximum and shows it; onValueChanged runs when the text changes.
-    void setValue(int value);
+    // Clamps to minimum .. maximum and shows it; true when the shown text changed.
+    bool setValue(int value);
+    // The same as the user's change: emits valueEdited() when the shown text changes.
+    void editValue(int value);
 
     // What a screen reader calls the box (and its editor, which holds the focus).
     void setName(const QString& name);
 
-    [[nodiscard]] QLineEdit* editor() const { return m_edit; }
+    // The arrows; the editor that holds the number is the child named "editor".
     [[nodiscard]] QToolButton* upButton() const { return m_up; }
     [[nodiscard]] QToolButton* downButton() const { return m_down; }
 
-    std::function<void()> onValueChanged;
+Q_SIGNALS:
+    // The user changed the number shown.
+    void valueEdited();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void userStep(int delta);
     [[nodiscard]] bool handleKey(QKeyEvent* event);
 
     int m_minValue;

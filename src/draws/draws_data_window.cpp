@@ -1,12 +1,16 @@
 #include "draws/draws_data_window.h"
 
+#include <QFrame>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <functional>
+#include <array>
 
-#include "controls/guard.h"
+#include "controls/connect_guarded.h"
+#include "controls/label.h"
 #include "files/text_file.h"
 
 namespace zellupo {
@@ -16,37 +20,21 @@ constexpr int kClientWidth = 237;
 constexpr int kPanelHeight = 29;
 constexpr int kLogViewMargin = 2;
 constexpr qreal kWindowPointSize = 8;
-constexpr qreal kSmallestPointSize = 6;
 
 // The widest line a draw can add to the log.
 constexpr const char* kWidestResultLine = "7/99 : [99] - [99] - [99] - [99] - [99] - [99] - [99]";
 
-// The font at the largest size from kWindowPointSize down, in half points, at which the
-// widget's text fits its fixed box, so that nothing is clipped whatever the screen's dots
-// per inch.
-void fitFont(QWidget* widget, const std::function<bool()>& fits) {
-    QFont font = widget->font();
-    for (qreal size = kWindowPointSize; size > kSmallestPointSize; size -= 0.5) {
-        font.setPointSizeF(size);
-        widget->setFont(font);
-        if (fits()) return;
-    }
-    font.setPointSizeF(kSmallestPointSize);
-    widget->setFont(font);
-}
-
-// The window's buttons, in tab order.
+// The window's buttons, in tab order: Print, Save, Clear and Exit.
 struct ButtonPlace {
-    QPushButton* DrawsDataWindow::*member;
+    const char* name;
     const char* caption;
     int left;
-    void (DrawsDataWindow::*handler)();
 };
 constexpr ButtonPlace kButtons[] = {
-    {&DrawsDataWindow::printButton, "&Print", 16, &DrawsDataWindow::printLog},
-    {&DrawsDataWindow::saveButton, "&Save", 69, &DrawsDataWindow::saveLog},
-    {&DrawsDataWindow::clearButton, "&Clear", 122, &DrawsDataWindow::clearLog},
-    {&DrawsDataWindow::exitButton, "&Exit", 175, &DrawsDataWindow::exitWindow},
+    {"printButton", "&Print", 16},
+    {"saveButton", "&Save", 69},
+    {"clearButton", "&Clear", 122},
+    {"exitButton", "&Exit", 175},
 };
 
 }  // namespace
@@ -54,12 +42,12 @@ constexpr ButtonPlace kButtons[] = {
 DrawsDataWindow::DrawsDataWindow(DrawSession& session)
     : FixedWindow(QStringLiteral("Draws Data"), kClientWidth, 335, Border::ToolWindow),
       m_session(session) {
-    saveDialog.title = QStringLiteral("Save Zellupo Data File");
-    saveDialog.fileName = QStringLiteral("Zellupo.txt");
-    saveDialog.defaultSuffix = QStringLiteral("TXT");
-    saveDialog.filter = QStringLiteral("Zellupo Data Files|*.TXT*");
-    saveDialog.confirmOverwrite = true;
-    saveDialog.confirmCreate = true;
+    m_saveDialog.title = QStringLiteral("Save Zellupo Data File");
+    m_saveDialog.fileName = QStringLiteral("Zellupo.txt");
+    m_saveDialog.defaultSuffix = QStringLiteral("TXT");
+    m_saveDialog.filter = QStringLiteral("Zellupo Data Files|*.TXT*");
+    m_saveDialog.confirmOverwrite = true;
+    m_saveDialog.confirmCreate = true;
 }
 
 void DrawsDataWindow::buildControls() {
@@ -67,49 +55,52 @@ void DrawsDataWindow::buildControls() {
     windowFont.setPointSizeF(kWindowPointSize);
     setFont(windowFont);
 
-    introLabel = new Label(
+    auto* introLabel = new Label(
         this,
         QStringLiteral("On this page you are able to view previous draw data (this session only) "
                        "and print or save it out for later use. You can also clear the contents "
                        "of this box to start a fresh list. Its all very simple. Just click Exit "
                        "when your done."),
         {0, 0, kClientWidth, 69}, Label::Sizing::WrappedInBox);
+    introLabel->setObjectName("introLabel");
     introLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-    logView = new QPlainTextEdit(this);
-    logView->setGeometry(0, 72, kClientWidth, 233);
-    logView->setReadOnly(true);
-    logView->setAccessibleName(QStringLiteral("Draws data"));
-    logView->setLineWrapMode(QPlainTextEdit::NoWrap);
-    logView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    logView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    logView->setFocusPolicy(Qt::ClickFocus);
-    logView->document()->setDocumentMargin(kLogViewMargin);
+    m_logView = new QPlainTextEdit(this);
+    m_logView->setObjectName("logView");
+    m_logView->setGeometry(0, 72, kClientWidth, 233);
+    m_logView->setReadOnly(true);
+    m_logView->setAccessibleName(QStringLiteral("Draws data"));
+    m_logView->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_logView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_logView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_logView->setFocusPolicy(Qt::ClickFocus);
+    m_logView->document()->setDocumentMargin(kLogViewMargin);
     // Nothing in a read-only view is undone: its changes keep no history.
-    logView->document()->setUndoRedoEnabled(false);
+    m_logView->document()->setUndoRedoEnabled(false);
     fitLogFont();
 
-    buttonPanel = new QFrame(this);
+    auto* buttonPanel = new QFrame(this);
+    buttonPanel->setObjectName("buttonPanel");
     buttonPanel->setGeometry(0, height() - kPanelHeight, kClientWidth, kPanelHeight);
     buttonPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
 
-    QWidget* previous = nullptr;
-    for (const ButtonPlace& place : kButtons) {
-        auto* button = new QPushButton(QString::fromUtf8(place.caption), buttonPanel);
-        button->setGeometry(place.left, 4, 45, 21);
+    std::array<QPushButton*, std::size(kButtons)> buttons{};
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        buttons[i] = new QPushButton(QString::fromUtf8(kButtons[i].caption), buttonPanel);
+        buttons[i]->setObjectName(kButtons[i].name);
+        buttons[i]->setGeometry(kButtons[i].left, 4, 45, 21);
         // No default button: Enter presses the button that has the focus.
-        button->setAutoDefault(false);
-        onClick(button, place.handler);
-        if (previous != nullptr) setTabOrder(previous, button);
-        previous = button;
-        this->*place.member = button;
+        buttons[i]->setAutoDefault(false);
+        if (i > 0) setTabOrder(buttons[i - 1], buttons[i]);
     }
+    m_printButton = buttons[0];
+    m_saveButton = buttons[1];
+    m_clearButton = buttons[2];
+    connectGuarded(m_printButton, &QPushButton::clicked, this, &DrawsDataWindow::printLog);
+    connectGuarded(m_saveButton, &QPushButton::clicked, this, &DrawsDataWindow::saveLog);
+    connectGuarded(m_clearButton, &QPushButton::clicked, this, &DrawsDataWindow::clearLog);
+    connect(buttons[3], &QPushButton::clicked, this, &DrawsDataWindow::close);
     showLines();
-}
-
-void DrawsDataWindow::setMainWindowControls(QLabel* drawCaption, QPushButton* viewButton) {
-    m_mainDrawCaption = drawCaption;
-    m_mainViewButton = viewButton;
 }
 
 // Once the view is built it follows the log line by line: a draw adds its line, View
@@ -117,7 +108,7 @@ void DrawsDataWindow::setMainWindowControls(QLabel* drawCaption, QPushButton* vi
 void DrawsDataWindow::appendLine(const std::string& line) {
     m_log.appendLine(line);
     if (!isBuilt()) return;
-    QTextCursor end(logView->document());
+    QTextCursor end(m_logView->document());
     end.movePosition(QTextCursor::End);
     end.insertBlock();
     end.insertText(QString::fromStdString(line));
@@ -129,16 +120,21 @@ void DrawsDataWindow::refreshTotals(std::int32_t drawCount, const std::string& d
     m_log.refreshTotals(drawCount, dateText, timeText);
     if (!isBuilt()) return;
     for (const int index : {DrawLog::kTotalsLine, DrawLog::kGeneratedLine}) {
-        QTextCursor line(logView->document()->findBlockByNumber(index));
+        QTextCursor line(m_logView->document()->findBlockByNumber(index));
         line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
         line.insertText(QString::fromStdString(m_log.line(index)));
     }
     showFromTheTop();
 }
 
-void DrawsDataWindow::enableLogButtons() {
+void DrawsDataWindow::showLog(std::int32_t drawCount, const std::string& dateText,
+                              const std::string& timeText) {
     ensureBuilt();
-    for (QPushButton* button : {printButton, saveButton, clearButton}) button->setEnabled(true);
+    for (QPushButton* button : {m_printButton, m_saveButton, m_clearButton}) {
+        button->setEnabled(true);
+    }
+    refreshTotals(drawCount, dateText, timeText);
+    exec();
 }
 
 void DrawsDataWindow::printLog() {
@@ -146,34 +142,30 @@ void DrawsDataWindow::printLog() {
 }
 
 void DrawsDataWindow::saveLog() {
-    if (!saveDialog.exec(this)) return;
-    saveTextFile(saveDialog.fileName, m_log.text());
+    if (!m_saveDialog.exec(this)) return;
+    saveTextFile(m_saveDialog.fileName, m_log.text());
 }
 
 void DrawsDataWindow::clearLog() {
-    printButton->setEnabled(false);
-    saveButton->setEnabled(false);
-    clearButton->setEnabled(false);
+    m_printButton->setEnabled(false);
+    m_saveButton->setEnabled(false);
+    m_clearButton->setEnabled(false);
     m_log.reset();
     showLines();
     m_session.drawNumber = 0;
-    if (m_mainDrawCaption != nullptr) m_mainDrawCaption->setText(QStringLiteral("Draws Cleared"));
-    if (m_mainViewButton != nullptr) m_mainViewButton->setEnabled(false);
-}
-
-void DrawsDataWindow::exitWindow() {
-    close();
+    Q_EMIT logCleared();
 }
 
 // The log view's font: the largest from the window's size down at which the widest result
-// line fits without a horizontal scroll bar.
+// line fits without a horizontal scroll bar, so that nothing is clipped whatever the
+// screen's dots per inch.
 void DrawsDataWindow::fitLogFont() {
-    logView->ensurePolished();
-    const int textWidth = logView->width() - 2 * logView->frameWidth() - 2 * kLogViewMargin -
-                          logView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
-                                                        logView->verticalScrollBar());
-    fitFont(logView, [this, textWidth] {
-        return logView->fontMetrics().horizontalAdvance(QLatin1String(kWidestResultLine)) <
+    m_logView->ensurePolished();
+    const int textWidth = m_logView->width() - 2 * m_logView->frameWidth() - 2 * kLogViewMargin -
+                          m_logView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                          m_logView->verticalScrollBar());
+    fitFontSize(m_logView, m_logView->font(), [this, textWidth] {
+        return m_logView->fontMetrics().horizontalAdvance(QLatin1String(kWidestResultLine)) <
                textWidth;
     });
 }
@@ -185,15 +177,15 @@ void DrawsDataWindow::showLines() {
         if (!text.isEmpty()) text += QLatin1Char('\n');
         text += QString::fromStdString(line);
     }
-    logView->setPlainText(text);
+    m_logView->setPlainText(text);
 }
 
 // What a view filled afresh shows: the top of the log, the cursor before its first
 // character, nothing selected.
 void DrawsDataWindow::showFromTheTop() {
-    logView->moveCursor(QTextCursor::Start);
-    logView->horizontalScrollBar()->setValue(0);
-    logView->verticalScrollBar()->setValue(0);
+    m_logView->moveCursor(QTextCursor::Start);
+    m_logView->horizontalScrollBar()->setValue(0);
+    m_logView->verticalScrollBar()->setValue(0);
 }
 
 }  // namespace zellupo

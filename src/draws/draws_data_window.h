@@ -1,20 +1,20 @@
 // The Draws Data window: shows the draw log and lets the user print it, save it to a text
-// file or clear it. The log lives here for the whole run; the main window appends each
-// draw's line and refreshes the totals before showing the window modally. Clear reaches
-// back to the main window's draw caption and View button, which the window set hands over.
+// file or clear it. The log lives here for the whole run: each draw's line is appended as it
+// is made, and View shows the window modally with the totals refreshed. Clear reports
+// logCleared(), which the window set passes on to the main window.
 #pragma once
 
-#include <QFrame>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
+#include <cstdint>
+#include <string>
 
 #include "controls/fixed_window.h"
-#include "controls/label.h"
 #include "controls/save_dialog.h"
 #include "draws/draw_log.h"
 #include "engine/draw_session.h"
 #include "printing/text_printer.h"
+
+class QPlainTextEdit;
+class QPushButton;
 
 namespace zellupo {
 
@@ -24,33 +24,25 @@ class DrawsDataWindow : public FixedWindow {
 public:
     explicit DrawsDataWindow(DrawSession& session);
 
-    // The main window's controls that Clear changes.
-    void setMainWindowControls(QLabel* drawCaption, QPushButton* viewButton);
+    [[nodiscard]] const DrawLog& log() const { return m_log; }
 
     // Log operations that keep the log view showing the log.
     void appendLine(const std::string& line);
     void refreshTotals(std::int32_t drawCount, const std::string& dateText,
                        const std::string& timeText);
-    [[nodiscard]] const DrawLog& log() const { return m_log; }
-    // Print, Save and Clear enabled again (View does this before it shows the log).
-    void enableLogButtons();
+    // View: Print, Save and Clear enabled again, the totals refreshed, the window shown
+    // modally.
+    void showLog(std::int32_t drawCount, const std::string& dateText, const std::string& timeText);
 
-    void printLog();
-    void saveLog();
-    void clearLog();
-    void exitWindow();
-
-    Label* introLabel = nullptr;
-    QPlainTextEdit* logView = nullptr;
-    QFrame* buttonPanel = nullptr;
-    QPushButton* printButton = nullptr;
-    QPushButton* saveButton = nullptr;
-    QPushButton* clearButton = nullptr;
-    QPushButton* exitButton = nullptr;
-    SaveDialog saveDialog;
+Q_SIGNALS:
+    // Clear emptied the log and set the session's draw number back to 0.
+    void logCleared();
 
 private:
     void buildControls() override;
+    void printLog();
+    void saveLog();
+    void clearLog();
     void fitLogFont();
     void showLines();
     void showFromTheTop();
@@ -58,8 +50,11 @@ private:
     DrawSession& m_session;
     DrawLog m_log;
     TextPrinter m_printer;
-    QLabel* m_mainDrawCaption = nullptr;
-    QPushButton* m_mainViewButton = nullptr;
+    SaveDialog m_saveDialog;
+    QPlainTextEdit* m_logView = nullptr;
+    QPushButton* m_printButton = nullptr;
+    QPushButton* m_saveButton = nullptr;
+    QPushButton* m_clearButton = nullptr;
 };
 
 }  // namespace zellupo

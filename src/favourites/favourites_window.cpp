@@ -1,6 +1,11 @@
 #include "favourites/favourites_window.h"
 
-#include "controls/guard.h"
+#include <QPushButton>
+#include <algorithm>
+
+#include "controls/connect_guarded.h"
+#include "controls/label.h"
+#include "controls/spin_edit.h"
 
 namespace zellupo {
 
@@ -9,42 +14,47 @@ FavouritesWindow::FavouritesWindow(DrawSession& session)
       m_session(session) {}
 
 void FavouritesWindow::buildControls() {
-    instructionsLabel =
+    auto* instructions =
         new Label(this,
                   QStringLiteral("To enter your favourite numbers, just use the arrows and "
                                  "click OK, Clear disables favourite selections"),
                   {1, 4, 161, 37}, Label::Sizing::WrappedInBox);
+    instructions->setObjectName("instructionsLabel");
 
     for (int k = 1; k <= kFavouriteCount; ++k) {
         const int column = (k - 1) / 3;
         const int row = (k - 1) % 3;
-        numberLabels[k - 1] =
-            new Label(this, QStringLiteral("#%1").arg(k), {12 + column * 84, 52 + row * 28, 0, 0},
-                      Label::Sizing::ToText);
+        auto* label = new Label(this, QStringLiteral("#%1").arg(k),
+                                {12 + column * 84, 52 + row * 28, 0, 0}, Label::Sizing::ToText);
+        label->setObjectName(QStringLiteral("numberLabel%1").arg(k));
         auto* spin = new SpinEdit(this, 0, 99, 0, SpinEdit::DeleteKey::RemovesDigits);
+        spin->setObjectName(QStringLiteral("numberBox%1").arg(k));
         spin->setGeometry(32 + column * 84, 48 + row * 28, 37, 22);
         spin->setName(QStringLiteral("Favourite number %1").arg(k));
-        spin->onValueChanged = [this, k] { onNumberChanged(k); };
-        numberBoxes[k - 1] = spin;
+        connectGuarded(spin, &SpinEdit::valueEdited, this, [this, k] { onNumberChanged(k); });
+        m_numberBoxes[k - 1] = spin;
     }
 
-    okButton = new QPushButton(QStringLiteral("&Ok"), this);
+    auto* okButton = new QPushButton(QStringLiteral("&Ok"), this);
+    okButton->setObjectName("okButton");
     okButton->setGeometry(4, 136, 45, 25);
-    clearButton = new QPushButton(QStringLiteral("Cl&ear"), this);
+    auto* clearButton = new QPushButton(QStringLiteral("Cl&ear"), this);
+    clearButton->setObjectName("clearButton");
     clearButton->setGeometry(60, 136, 45, 25);
-    cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    auto* cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancelButton->setObjectName("cancelButton");
     cancelButton->setGeometry(116, 136, 45, 25);
     for (QPushButton* button : {okButton, cancelButton, clearButton}) button->setAutoDefault(false);
 
     setTabOrder(okButton, cancelButton);
     setTabOrder(cancelButton, clearButton);
-    setTabOrder(clearButton, numberBoxes[0]);
-    for (int k = 1; k < kFavouriteCount; ++k) setTabOrder(numberBoxes[k - 1], numberBoxes[k]);
+    setTabOrder(clearButton, m_numberBoxes[0]);
+    for (int k = 1; k < kFavouriteCount; ++k) setTabOrder(numberBox(k), numberBox(k + 1));
     setInitialFocus(okButton);
 
-    onClick(okButton, &FavouritesWindow::useFavourites);
-    onClick(cancelButton, &FavouritesWindow::cancel);
-    onClick(clearButton, &FavouritesWindow::clearFavourites);
+    connectGuarded(okButton, &QPushButton::clicked, this, &FavouritesWindow::useFavourites);
+    connect(cancelButton, &QPushButton::clicked, this, &FavouritesWindow::close);
+    connectGuarded(clearButton, &QPushButton::clicked, this, &FavouritesWindow::clearFavourites);
 }
 
 void FavouritesWindow::onCreated() {
@@ -57,32 +67,23 @@ void FavouritesWindow::onNumberChanged(int k) {
 
 // Favourites are on exactly when any of the six is non-zero.
 void FavouritesWindow::useFavourites() {
-    m_session.useFavourites = true;
-    showUsingFavourites(true);
-    bool allZero = true;
-    for (const SpinEdit* spin : numberBoxes) allZero = allZero && spin->value() == 0;
-    if (allZero) {
-        m_session.useFavourites = false;
-        showUsingFavourites(false);
-    }
+    const bool inUse = std::any_of(m_numberBoxes.begin(), m_numberBoxes.end(),
+                                   [](const SpinEdit* spin) { return spin->value() != 0; });
+    m_session.useFavourites = inUse;
+    Q_EMIT favouritesSwitched(inUse);
     close();
 }
 
-void FavouritesWindow::cancel() {
-    close();
-}
-
-// Favourites off, all six back to 0.
+// Favourites off, all six back to 0. The boxes' handlers run directly, as for every
+// assignment in code (controls/connect_guarded.h).
 void FavouritesWindow::clearFavourites() {
     m_session.useFavourites = false;
-    showUsingFavourites(false);
-    for (SpinEdit* spin : numberBoxes) spin->setValue(0);
+    Q_EMIT favouritesSwitched(false);
+    for (int k = 1; k <= kFavouriteCount; ++k) {
+        if (numberBox(k)->setValue(0)) onNumberChanged(k);
+    }
     for (int k = 1; k <= kFavouriteCount; ++k) m_session.favourites[k] = 0;
     close();
-}
-
-void FavouritesWindow::showUsingFavourites(bool shown) {
-    if (m_usingFavourites) m_usingFavourites->setVisible(shown);
 }
 
 }  // namespace zellupo

@@ -14,6 +14,7 @@
 
 #include "engine/error.h"
 #include "files/replace_file.h"
+#include "files/rollback_copy.h"
 
 namespace zellupo {
 namespace {
@@ -45,14 +46,18 @@ private:
     std::size_t m_capacity = 0;
 };
 
-// The whole content of a regular file; nothing when it is absent, not a regular file or
-// cannot be read. Never waits on a pipe or device.
+// The whole content of a regular file; nothing when it is absent, not a regular file, larger
+// than kProfileFileLimit or cannot be read. Never waits on a pipe or device.
 std::optional<FileBytes> readFile(const std::string& path) {
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!file.valid()) return std::nullopt;
     struct stat status {};
-    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-    // One byte more than its size, so that a file that grows meanwhile is read on to its end.
+    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        static_cast<std::uint64_t>(status.st_size) > kProfileFileLimit) {
+        return std::nullopt;
+    }
+    // One byte more than its size, so that a file that grows meanwhile is read on to its end
+    // - or to the limit.
     FileBytes content;
     content.reserve(static_cast<std::size_t>(status.st_size) + 1);
     for (;;) {
@@ -65,10 +70,20 @@ std::optional<FileBytes> readFile(const std::string& path) {
             return std::nullopt;
         }
         content.grow(static_cast<std::size_t>(count));
+        if (content.text().size() > kProfileFileLimit) return std::nullopt;
     }
 }
 
 }  // namespace
+
+std::optional<std::uint64_t> oversizeProfileFile(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        static_cast<std::uint64_t>(status.st_size) <= kProfileFileLimit) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(status.st_size);
+}
 
 Profile::Profile(const std::string& fileName) : m_fullPath(fileName) {
     std::error_code error;
@@ -125,8 +140,11 @@ void ProfileEdit::writeInteger(std::string_view section, std::string_view key, s
 void ProfileEdit::commit() const {
     const Error failure("Unable to write to " + m_fullPath);
 
-    const std::optional<std::string> target = linkTarget(m_fullPath);
+    const std::optional<std::string> target = pathToWrite(m_fullPath);
     if (!target) throw failure;
+    // A save in place of this file that was killed left its old content in a rollback copy:
+    // it goes back before the file is read, so that the writes apply to a whole text.
+    if (!restoreRollbackCopies(&*target).empty()) throw failure;
 
     std::optional<FileBytes> old;
     std::string_view content;

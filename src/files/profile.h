@@ -83,6 +83,16 @@ struct ProfileWrite {
 [[nodiscard]] bool holdsProfileValues(std::string_view text,
                                       const std::vector<ProfileWrite>& writes);
 
+// The largest file the profile functions read or write: a thousand times any settings file
+// a person writes, yet small enough to read in well under a second. A larger file is taken
+// as one that cannot be read, and is never written; so a file of any size - a sparse one of
+// a terabyte, say - costs neither time nor memory.
+inline constexpr std::uint64_t kProfileFileLimit = 64ULL << 20;
+
+// The size of the regular file at `path` when it is larger than kProfileFileLimit, else
+// nothing.
+[[nodiscard]] std::optional<std::uint64_t> oversizeProfileFile(const std::string& path);
+
 class Profile {
 public:
     // Remembers the file's full path (relative names are taken from the current folder
@@ -92,7 +102,8 @@ public:
     [[nodiscard]] const std::string& fullPath() const { return m_fullPath; }
 
     // The key's value, or `defaultText` when the file, the section or the key is absent
-    // or the file cannot be read; cut to kProfileTextLimit characters.
+    // or the file cannot be read (or is larger than kProfileFileLimit); cut to
+    // kProfileTextLimit characters.
     [[nodiscard]] std::string readText(std::string_view section, std::string_view key,
                                        std::string_view defaultText) const;
     // The key's value as a number (profileInteger), or `defaultValue` when it is none.
@@ -126,14 +137,16 @@ public:
     void writeInteger(std::string_view section, std::string_view key, std::int32_t value);
 
     // Makes the writes, creating the file and its sections as needed. Through a symbolic
-    // link the file it points to is replaced and the link stays. The new text goes to a
-    // temporary file in the same folder, flushed to disk and then renamed over the old file,
-    // which keeps its owner and permissions; where a rename cannot replace the file, it is
-    // written in place (replace_file.h). Temporary files that killed saves left beside it
-    // are removed. A text that the writes leave unchanged is not written again. A file that
-    // cannot be written itself, a file that cannot be read (its other lines would be lost)
-    // or, for a new file, a folder that cannot be written raises
-    // Error("Unable to write to <full path>"), and the file stays as it was.
+    // link the file it points to is replaced and the link stays, where the kernel would
+    // follow the link for this user (replace_file.h). The new text goes to a temporary file
+    // in the same folder, flushed to disk and then renamed over the old file, which keeps
+    // its owner and permissions; where a rename cannot replace the file, it is written in
+    // place behind a rollback copy (replace_file.h). Temporary files that killed saves left
+    // beside it are removed. A text that the writes leave unchanged is not written again. A
+    // file that cannot be written itself, a file that cannot be read (its other lines would
+    // be lost) or is larger than kProfileFileLimit, a link that may not be followed or, for
+    // a new file, a folder that cannot be written raises Error("Unable to write to <full
+    // path>"), and the file stays as it was.
     void commit() const;
 
 private:

@@ -6,10 +6,12 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
+#include <fstream>
 #include <mutex>
 #include <utility>
+
+#include "files/rollback_copy.h"
 
 namespace zellupo {
 namespace {
@@ -17,6 +19,7 @@ namespace {
 // As many links as the system itself follows in one path before it gives up (ELOOP).
 constexpr int kMaxLinkHops = 40;
 constexpr std::string_view kTemporaryInfix = ".tmp";
+constexpr std::size_t kRandomPartLength = 12;
 
 std::mutex hookMutex;
 ReplaceStepHook hook;
@@ -47,8 +50,17 @@ bool allDigits(std::string_view text) {
     return true;
 }
 
-// Whether a folder entry has the name of a temporary file for `name`: "." name ".tmp"
-// digits "-" digits, exactly.
+bool allLettersAndDigits(std::string_view text) {
+    for (const char c : text) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether a folder entry has the name of a temporary file for `name`: "." name ".tmp" and
+// either twelve letters and digits or, as earlier versions named them, digits "-" digits.
 bool isTemporaryName(std::string_view entry, std::string_view name) {
     if (!entry.starts_with('.')) return false;
     entry.remove_prefix(1);
@@ -56,6 +68,7 @@ bool isTemporaryName(std::string_view entry, std::string_view name) {
     entry.remove_prefix(name.size());
     if (!entry.starts_with(kTemporaryInfix)) return false;
     entry.remove_prefix(kTemporaryInfix.size());
+    if (entry.size() == kRandomPartLength && allLettersAndDigits(entry)) return true;
     const std::size_t dash = entry.find('-');
     return dash != std::string_view::npos && allDigits(entry.substr(0, dash)) &&
            allDigits(entry.substr(dash + 1));
@@ -64,11 +77,9 @@ bool isTemporaryName(std::string_view entry, std::string_view name) {
 // Creates a new temporary file beside `target` for writing and locks it; its path, with
 // the descriptor in `fd`. The process's umask applies to its mode as to any new file.
 std::optional<std::string> createTemporaryBeside(const std::string& target, int& fd) {
-    static std::atomic<unsigned> counter{0};
-    const std::string stem = folderOf(target) + "." + nameOf(target) +
-                             std::string(kTemporaryInfix) + std::to_string(::getpid()) + "-";
+    const std::string stem = folderOf(target) + "." + nameOf(target) + std::string(kTemporaryInfix);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate = stem + std::to_string(counter++);
+        const std::string candidate = stem + unpredictableName();
         FileDescriptor file(
             ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         if (!file.valid()) {
@@ -94,29 +105,60 @@ std::optional<std::string> createTemporaryBeside(const std::string& target, int&
     return std::nullopt;
 }
 
-// Writes content over the file `old` describes, at target: the whole text first, then the
-// rest of the old text cut off, so that a full disk fails rather than leave a short file.
+// Whether the system's rule for links in shared folders is on; where it cannot be read,
+// it is taken to be on, as most systems set it.
+bool protectedSymlinksOn() {
+    std::ifstream setting("/proc/sys/fs/protected_symlinks");
+    int value = 1;
+    setting >> value;
+    return value != 0;
+}
+
+// Writes content over the file `old` describes, at target, all or nothing: the old content
+// goes to a rollback copy first; then the whole new text is written and the rest of the old
+// text cut off, so that a full disk fails rather than leave a short file; a failure
+// part-way puts the old content back from the copy.
 ReplaceResult writeInPlace(const std::string& target, std::string_view content,
                            const struct stat& old) {
+    // What a killed save in place left of this file goes back first, so that no copy older
+    // than this save can outlive it.
+    if (!restoreRollbackCopies(&target).empty()) return ReplaceResult::CannotWrite;
     FileDescriptor file(
-        ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat opened {};
     if (!file.valid() || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
-        !sameFile(opened, old)) {
+        !sameFile(opened, old) || !stepAllowed(ReplaceStep::Backup)) {
         return ReplaceResult::CannotCreate;
     }
-    if (!stepAllowed(ReplaceStep::Write)) return ReplaceResult::CannotWrite;
+    std::optional<RollbackCopy> rollback = RollbackCopy::make(file.get(), target);
+    if (!rollback) return ReplaceResult::CannotCreate;
+
+    if (!stepAllowed(ReplaceStep::Write)) {
+        rollback->discard();
+        return ReplaceResult::CannotWrite;
+    }
     const auto size = static_cast<off_t>(content.size());
-    if (size > 0) {
+    if (size > 0 && stepAllowed(ReplaceStep::Reserve)) {
         // Where the file system can, take the room first: a full disk then fails here,
         // before a byte of the old text is gone.
         const int reserved = ::posix_fallocate(file.get(), 0, size);
-        if (reserved == ENOSPC || reserved == EFBIG) return ReplaceResult::CannotWrite;
+        if (reserved == ENOSPC || reserved == EFBIG) {
+            // Room may have been taken beyond the old end: give it back.
+            (void)rollback->putBack(file.get());
+            return ReplaceResult::CannotWrite;
+        }
     }
-    if (!writeAll(file.get(), content) || ::ftruncate(file.get(), size) != 0 ||
-        !stepAllowed(ReplaceStep::Sync) || ::fsync(file.get()) != 0 || !file.close()) {
+    const bool written = writeAll(file.get(), content) && stepAllowed(ReplaceStep::Truncate) &&
+                         ::ftruncate(file.get(), size) == 0 && stepAllowed(ReplaceStep::Sync) &&
+                         ::fsync(file.get()) == 0;
+    if (!written) {
+        // Whether or not the old content goes back, the save failed; a copy that could not
+        // be put back stays for the next start.
+        (void)rollback->putBack(file.get());
         return ReplaceResult::CannotWrite;
     }
+    rollback->discard();
+    if (!file.close()) return ReplaceResult::CannotWrite;
     return ReplaceResult::Replaced;
 }
 
@@ -160,16 +202,30 @@ bool writableInPlace(const std::string& path) {
     return file.valid();
 }
 
-std::optional<std::string> linkTarget(const std::string& path) {
+bool mayFollowLink(const LinkFollowing& link) {
+    if (!link.ruleOn || link.linkOwner == link.follower) return true;
+    const bool shared = (link.folderMode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+    return !shared || link.folderOwner == link.linkOwner;
+}
+
+std::optional<std::string> pathToWrite(const std::string& path) {
+    const bool ruleOn = protectedSymlinksOn();
     std::string current = path;
     for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
         struct stat status {};
         if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return current;
+        const std::string folder = folderOf(current);
+        struct stat folderStatus {};
+        if (::stat(folder.empty() ? "." : folder.c_str(), &folderStatus) != 0 ||
+            !mayFollowLink(
+                {ruleOn, ::geteuid(), status.st_uid, folderStatus.st_uid, folderStatus.st_mode})) {
+            return std::nullopt;
+        }
         std::string target(4096, '\0');
         const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
         if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return std::nullopt;
         target.resize(static_cast<std::size_t>(length));
-        current = target.front() == '/' ? target : folderOf(current) + target;
+        current = target.front() == '/' ? target : folder + target;
     }
     return std::nullopt;
 }

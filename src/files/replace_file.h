@@ -6,22 +6,26 @@
 // Where a rename cannot stand in for the file as it is, the file itself is written over in
 // place instead: its folder takes no new file, the file belongs to someone else (in a
 // sticky folder, or the new file could not be given its owner and group), or it has more
-// than one name (a hard link), which a rename would part. In place, the whole new text is
-// written first and the rest cut off after, so that a full disk ends in an error, not in a
-// shortened file that looks complete; the room for the text is taken before the first byte
-// is written where the file system allows it, so that a full disk usually leaves the old
-// text whole. The file keeps its owner, group and mode.
+// than one name (a hard link), which a rename would part. Before the first byte is written
+// in place, the old content is kept as a rollback copy in the user's state folder
+// (rollback_copy.h), flushed to disk: an error part-way puts the old content back, and a
+// save that is killed leaves the copy for the next start to put back. Where no rollback
+// copy can be made, nothing is written in place. In place, the whole new text is written
+// first and the rest cut off after; the room for the text is taken before the first byte
+// is written where the file system allows it. The file keeps its owner, group and mode.
 //
-// A temporary file is named "." + the file's name + ".tmp" + process id + "-" + a counter
-// ("Zellupo.ini" -> ".Zellupo.ini.tmp4242-0") and is locked (flock) by the save that writes it
-// for as long as that save runs. A save that is killed leaves its temporary file behind,
-// unlocked: the next replacement of the same file removes every unlocked file of that exact
-// naming pattern and nothing else. The lock, not the process id, tells a live save from a
-// dead one, because process ids are reused and differ between process namespaces; a file
-// system without locks keeps its leftovers rather than risk removing a live save's file.
+// A temporary file is named "." + the file's name + ".tmp" + twelve random letters and
+// digits ("Zellupo.ini" -> ".Zellupo.ini.tmpq3ZrT0aKx9Lm"), so that nobody can foresee the
+// name and plant a file under it, and is locked (flock) by the save that writes it for as
+// long as that save runs. A save that is killed leaves its temporary file behind, unlocked:
+// the next replacement of the same file removes every unlocked file of that naming pattern
+// (and of the pattern of earlier versions, ".tmp" + digits + "-" + digits) and nothing
+// else. The lock, not a process id, tells a live save from a dead one; a file system
+// without locks keeps its leftovers rather than risk removing a live save's file.
 #pragma once
 
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <functional>
 #include <optional>
@@ -34,8 +38,10 @@ namespace zellupo {
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : m_fd(fd) {}
+    FileDescriptor(FileDescriptor&& other) noexcept : m_fd(other.release()) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(FileDescriptor&&) = delete;
     ~FileDescriptor();
 
     [[nodiscard]] int get() const { return m_fd; }
@@ -57,10 +63,28 @@ inline constexpr int kWriteStallMs = 5000;
 // takes nothing, then gives up.
 bool writeAll(int fd, std::string_view data);
 
-// The path a write through `path` reaches: symbolic links are followed, also one whose
-// target does not exist yet, so that the link itself stays a link. Nothing when the links
-// form a loop or a chain longer than the system allows.
-[[nodiscard]] std::optional<std::string> linkTarget(const std::string& path);
+// What the kernel's rule for symbolic links in shared folders (fs.protected_symlinks)
+// looks at when a user follows a link.
+struct LinkFollowing {
+    bool ruleOn = true;   // the rule is switched on (fs.protected_symlinks = 1)
+    uid_t follower = 0;   // the user who follows the link
+    uid_t linkOwner = 0;  // who made the link
+    uid_t folderOwner = 0;
+    mode_t folderMode = 0;  // of the folder that holds the link
+};
+
+// Whether the kernel lets the user follow the link: always while the rule is off; with it
+// on, in a sticky folder that everyone may write (such as /tmp), only a link of the user's
+// own or of the folder's owner - so that nobody can plant a link there that makes another
+// user write a file of the planter's choosing.
+[[nodiscard]] bool mayFollowLink(const LinkFollowing& link);
+
+// The path a save through `path` writes to: symbolic links at its end are followed where
+// the kernel would follow them for this user (mayFollowLink, with the system's setting),
+// also one whose target does not exist yet, so that the link itself stays a link. Nothing
+// when a link may not be followed, or the links form a loop or a chain longer than the
+// system allows.
+[[nodiscard]] std::optional<std::string> pathToWrite(const std::string& path);
 
 // Whether the existing file at `path` may itself be written. A replacement only needs a
 // writable folder, so it would get round a read-only file in a writable folder: callers ask
@@ -70,10 +94,15 @@ bool writeAll(int fd, std::string_view data);
 // The steps of one replacement, in the order they are taken.
 enum class ReplaceStep {
     CreateTemporary,  // the temporary file is created beside the target
-    Write,            // the new content goes into it
+    Write,            // the new content goes into it, or into the file itself in place
     Sync,             // it is flushed to disk
     Rename,           // it takes the target's place
     SyncFolder,       // the folder's new entry is flushed to disk
+    // In place only, around Write and Sync:
+    Backup,    // the rollback copy of the old content is made (before Write)
+    Reserve,   // room for the new text is taken (a refusal here stands for a file system
+               // that takes none ahead, and the write goes on without)
+    Truncate,  // the old text beyond the new is cut off (after Write, before Sync)
 };
 
 // Tests only: called before every step of every replacement. Returning false makes that
@@ -87,7 +116,8 @@ void removeStaleTemporaries(const std::string& target);
 
 enum class ReplaceResult {
     Replaced,
-    CannotCreate,  // no temporary file could be made, nor the old file opened in place
+    CannotCreate,  // no temporary file could be made, nor the old file opened in place and
+                   // given a rollback copy
     CannotWrite,   // writing, flushing or renaming failed
 };
 
@@ -96,8 +126,10 @@ enum class ReplaceResult {
 // then takes its permissions and owner, and where the rename cannot give it those or
 // cannot replace the file at all (see above) the old file is written in place; else the
 // new file's mode is 0666 less the umask. Before anything is written, temporary files that
-// killed replacements of the same target left behind are removed. On a failure of the
-// rename path the target stays as it was; no temporary file ever remains.
+// killed replacements of the same target left behind are removed, and rollback copies that
+// killed saves in place left of it are put back. On any failure the target holds its old
+// content; no temporary file remains (a rollback copy only where putting the old content
+// back failed too, for the next start).
 [[nodiscard]] ReplaceResult replaceFile(const std::string& target, std::string_view content,
                                         const struct stat* old);
 

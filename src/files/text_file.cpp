@@ -29,7 +29,8 @@ void saveTextFile(const QString& fileName, std::string_view text) {
     const Error cannotCreate("Cannot create file " + fileName.toStdString());
 
     // Through a symbolic link the file it points to is saved, and the link stays.
-    const std::optional<std::string> target = linkTarget(QFile::encodeName(fileName).toStdString());
+    const std::optional<std::string> target =
+        pathToWrite(QFile::encodeName(fileName).toStdString());
     if (!target) throw cannotCreate;
 
     struct stat status {};

@@ -1,7 +1,15 @@
 #include "mainwindow/main_window.h"
 
-#include "controls/guard.h"
-#include "draws/draws_data_window.h"
+#include <QFrame>
+#include <QPushButton>
+
+#include "controls/connect_guarded.h"
+#include "controls/digit_display.h"
+#include "controls/gauge.h"
+#include "controls/label.h"
+#include "controls/radio_group.h"
+#include "controls/spin_edit.h"
+#include "controls/timer.h"
 #include "engine/draw.h"
 #include "mainwindow/settings_file.h"
 
@@ -16,26 +24,34 @@ QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QFrame* makeFrame(QWidget* parent, const QRect& geometry, QFrame::Shape shape,
+QFrame* makeFrame(QWidget* parent, QAnyStringView name, const QRect& geometry, QFrame::Shape shape,
                   QFrame::Shadow shadow) {
     auto* frame = new QFrame(parent);
+    frame->setObjectName(name);
     frame->setFrameStyle(shape | shadow);
     frame->setGeometry(geometry);
     return frame;
 }
 
-QPushButton* makeButton(QWidget* parent, const char* caption, const QRect& geometry) {
+QPushButton* makeButton(QWidget* parent, QAnyStringView name, const char* caption,
+                        const QRect& geometry) {
     auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setObjectName(name);
     button->setGeometry(geometry);
     return button;
 }
 
+Label* makeLabel(QWidget* parent, QAnyStringView name, const char* caption, const QRect& geometry,
+                 Label::Sizing sizing) {
+    auto* label = new Label(parent, QString::fromUtf8(caption), geometry, sizing);
+    label->setObjectName(name);
+    return label;
+}
+
 }  // namespace
 
-MainWindow::MainWindow(DrawSession& session, Startup startup, const Registry& registry,
-                       const SystemQueries& queries)
+MainWindow::MainWindow(DrawSession& session, Startup startup)
     : FixedWindow(QStringLiteral("Zellupo"), kClientWidth, kClientHeight, Border::Single),
-      systemFacts(registry, queries),
       m_session(session),
       m_startup(std::move(startup)) {
     // On screen from the start: the controls are made at once.
@@ -44,217 +60,214 @@ MainWindow::MainWindow(DrawSession& session, Startup startup, const Registry& re
 
 void MainWindow::buildControls() {
     using Sizing = Label::Sizing;
-    drawPanel = makeFrame(this, {0, 0, kClientWidth, kClientHeight - kBottomStripHeight},
-                          QFrame::Panel, QFrame::Sunken);
-    buttonStrip =
-        makeFrame(this, {0, kClientHeight - kBottomStripHeight, kClientWidth, kBottomStripHeight},
+    QFrame* drawPanel =
+        makeFrame(this, "drawPanel", {0, 0, kClientWidth, kClientHeight - kBottomStripHeight},
+                  QFrame::Panel, QFrame::Sunken);
+    QFrame* buttonStrip =
+        makeFrame(this, "buttonStrip",
+                  {0, kClientHeight - kBottomStripHeight, kClientWidth, kBottomStripHeight},
                   QFrame::Panel, QFrame::Raised);
 
-    drawFrame = makeFrame(drawPanel, {16, 16, 301, 141}, QFrame::Panel, QFrame::Raised);
-    selectionLabel = new Label(drawPanel, QStringLiteral("6 Numbers Drawn From 1 - 49 inclusive"),
-                               {72, 24, 0, 0}, Sizing::ToText);
+    makeFrame(drawPanel, "drawFrame", {16, 16, 301, 141}, QFrame::Panel, QFrame::Raised);
+    m_selectionLabel =
+        makeLabel(drawPanel, "selectionLabel", "6 Numbers Drawn From 1 - 49 inclusive",
+                  {72, 24, 0, 0}, Sizing::ToText);
     for (int k = 1; k <= kMaxPicks; ++k) {
         const int left = 28 + (k - 1) * 40;
-        displayFrames[k - 1] =
-            makeFrame(drawPanel, {left, 44, 36, 29}, QFrame::Panel, QFrame::Raised);
-        displays[k - 1] = new DigitDisplay(drawPanel);
-        displays[k - 1]->move(left + 4, 48);
+        m_displayFrames[k - 1] = makeFrame(drawPanel, QStringLiteral("displayFrame%1").arg(k),
+                                           {left, 44, 36, 29}, QFrame::Panel, QFrame::Raised);
+        m_displays[k - 1] = new DigitDisplay(drawPanel);
+        m_displays[k - 1]->setObjectName(QStringLiteral("display%1").arg(k));
+        m_displays[k - 1]->move(left + 4, 48);
     }
     setSlotVisible(7, false);
-    favouritesInUseLabel = new Label(drawPanel, QStringLiteral("Using Favourite Numbers"),
-                                     {106, 76, 0, 0}, Sizing::ToText);
-    favouritesInUseLabel->hide();
+    m_favouritesInUseLabel = makeLabel(drawPanel, "favouritesInUseLabel", "Using Favourite Numbers",
+                                       {106, 76, 0, 0}, Sizing::ToText);
+    m_favouritesInUseLabel->hide();
 
-    generateButton = makeButton(drawPanel, "&Generate", {32, 92, 61, 25});
-    generateButton->setDefault(true);
-    stopButton = makeButton(drawPanel, "&Stop", {101, 92, 61, 25});
-    stopButton->setEnabled(false);
-    viewButton = makeButton(drawPanel, "&View", {171, 92, 61, 25});
-    viewButton->setEnabled(false);
-    favouriteButton = makeButton(drawPanel, "&Favourite", {240, 92, 61, 25});
+    m_generateButton = makeButton(drawPanel, "generateButton", "&Generate", {32, 92, 61, 25});
+    m_generateButton->setDefault(true);
+    m_stopButton = makeButton(drawPanel, "stopButton", "&Stop", {101, 92, 61, 25});
+    m_stopButton->setEnabled(false);
+    m_viewButton = makeButton(drawPanel, "viewButton", "&View", {171, 92, 61, 25});
+    m_viewButton->setEnabled(false);
+    m_favouriteButton = makeButton(drawPanel, "favouriteButton", "&Favourite", {240, 92, 61, 25});
 
-    generatingLabel = new Label(drawPanel, QStringLiteral("Generating Zellupo Numbers"),
-                                {92, 124, 148, 13}, Sizing::Centred);
-    generatingLabel->hide();
-    drawNumberLabel =
-        new Label(drawPanel, QStringLiteral("No Draws Yet"), {99, 140, 134, 13}, Sizing::Centred);
-
-    pickCountGroup = new RadioGroup(drawPanel, QStringLiteral("You Pick"),
-                                    {"1", "2", "3", "4", "5", "6", "7"}, 2);
-    pickCountGroup->setGeometry(12, 168, 73, 85);
-    pickCountGroup->setCurrentIndex(5);
-
-    ownerFrame = makeFrame(drawPanel, {96, 160, 141, 101}, QFrame::Box, QFrame::Sunken);
-    registeredToLabel = new Label(drawPanel, QStringLiteral("Registered To :"), {131, 200, 73, 13},
+    m_generatingLabel = makeLabel(drawPanel, "generatingLabel", "Generating Zellupo Numbers",
+                                  {92, 124, 148, 13}, Sizing::Centred);
+    m_generatingLabel->hide();
+    m_drawNumberLabel = makeLabel(drawPanel, "drawNumberLabel", "No Draws Yet", {99, 140, 134, 13},
                                   Sizing::Centred);
-    ownerLabel = new Label(drawPanel, QStringLiteral("User"), {108, 216, 118, 13}, Sizing::Centred);
-    sessionLabel =
-        new Label(drawPanel, QStringLiteral("Started"), {109, 240, 117, 13}, Sizing::Centred);
 
-    highestNumberFrame = makeFrame(drawPanel, {248, 172, 73, 81}, QFrame::Box, QFrame::Sunken);
-    randomNumbersLabel =
-        new Label(drawPanel, QStringLiteral("Random Numbers"), {264, 180, 43, 26}, Sizing::Wrapped);
-    rangeStartLabel = new Label(drawPanel, QStringLiteral("1 -"), {260, 224, 0, 0}, Sizing::ToText);
-    highestNumberBox = new SpinEdit(drawPanel, 10, 99, 49);
-    highestNumberBox->setGeometry(276, 220, 37, 22);
-    highestNumberBox->setName(QStringLiteral("Highest number"));
+    m_pickCountGroup = new RadioGroup(drawPanel, QStringLiteral("You Pick"),
+                                      {"1", "2", "3", "4", "5", "6", "7"}, 2);
+    m_pickCountGroup->setObjectName("pickCountGroup");
+    m_pickCountGroup->setGeometry(12, 168, 73, 85);
+    m_pickCountGroup->setCurrentIndex(5);
 
-    aboutButton = makeButton(buttonStrip, "&About", {16, 8, 65, 25});
-    progressGauge = new Gauge(buttonStrip);
-    progressGauge->setGeometry(96, 12, 141, 17);
-    exitButton = makeButton(buttonStrip, "&Exit", {252, 8, 65, 25});
+    makeFrame(drawPanel, "ownerFrame", {96, 160, 141, 101}, QFrame::Box, QFrame::Sunken);
+    makeLabel(drawPanel, "registeredToLabel", "Registered To :", {131, 200, 73, 13},
+              Sizing::Centred);
+    m_ownerLabel = makeLabel(drawPanel, "ownerLabel", "User", {108, 216, 118, 13}, Sizing::Centred);
+    m_sessionLabel =
+        makeLabel(drawPanel, "sessionLabel", "Started", {109, 240, 117, 13}, Sizing::Centred);
 
-    cycleTimer = new Timer(this, 1, true);
-    spinTimer = new Timer(this, 280, false);
+    makeFrame(drawPanel, "highestNumberFrame", {248, 172, 73, 81}, QFrame::Box, QFrame::Sunken);
+    makeLabel(drawPanel, "randomNumbersLabel", "Random Numbers", {264, 180, 43, 26},
+              Sizing::Wrapped);
+    makeLabel(drawPanel, "rangeStartLabel", "1 -", {260, 224, 0, 0}, Sizing::ToText);
+    m_highestNumberBox = new SpinEdit(drawPanel, 10, 99, 49);
+    m_highestNumberBox->setObjectName("highestNumberBox");
+    m_highestNumberBox->setGeometry(276, 220, 37, 22);
+    m_highestNumberBox->setName(QStringLiteral("Highest number"));
 
-    setTabOrder(generateButton, viewButton);
-    setTabOrder(viewButton, pickCountGroup);
-    setTabOrder(pickCountGroup, highestNumberBox);
-    setTabOrder(highestNumberBox, favouriteButton);
-    setTabOrder(favouriteButton, stopButton);
-    setTabOrder(stopButton, aboutButton);
-    setTabOrder(aboutButton, exitButton);
+    m_aboutButton = makeButton(buttonStrip, "aboutButton", "&About", {16, 8, 65, 25});
+    m_progressGauge = new Gauge(buttonStrip);
+    m_progressGauge->setObjectName("progressGauge");
+    m_progressGauge->setGeometry(96, 12, 141, 17);
+    m_exitButton = makeButton(buttonStrip, "exitButton", "&Exit", {252, 8, 65, 25});
+
+    // Both timers wait for Generate: the window does nothing while idle.
+    m_cycleTimer = new Timer(this, 1);
+    m_cycleTimer->setObjectName("cycleTimer");
+    m_spinTimer = new Timer(this, 280);
+    m_spinTimer->setObjectName("spinTimer");
+
+    setTabOrder(m_generateButton, m_viewButton);
+    setTabOrder(m_viewButton, m_pickCountGroup);
+    setTabOrder(m_pickCountGroup, m_highestNumberBox);
+    setTabOrder(m_highestNumberBox, m_favouriteButton);
+    setTabOrder(m_favouriteButton, m_stopButton);
+    setTabOrder(m_stopButton, m_aboutButton);
+    setTabOrder(m_aboutButton, m_exitButton);
     connectHandlers();
 }
 
 void MainWindow::connectHandlers() {
-    onClick(aboutButton, &MainWindow::showAbout);
-    onClick(exitButton, &MainWindow::exitProgram);
-    onClick(generateButton, &MainWindow::generate);
-    onClick(viewButton, &MainWindow::showLog);
-    onClick(favouriteButton, &MainWindow::showFavourites);
-    onClick(stopButton, &MainWindow::stop);
-    cycleTimer->onTimeout = [this] { onCycleTick(); };
-    spinTimer->onTimeout = [this] { onSpinTick(); };
-    pickCountGroup->onItemChosen = [this] { onPickCountChosen(); };
-    highestNumberBox->onValueChanged = [this] { onHighestNumberChanged(); };
+    connect(m_aboutButton, &QPushButton::clicked, this, &MainWindow::aboutRequested);
+    connect(m_favouriteButton, &QPushButton::clicked, this, &MainWindow::favouritesRequested);
+    connect(m_exitButton, &QPushButton::clicked, this, &MainWindow::close);
+    connectGuarded(m_generateButton, &QPushButton::clicked, this, &MainWindow::generate);
+    connectGuarded(m_viewButton, &QPushButton::clicked, this, &MainWindow::showLog);
+    connectGuarded(m_stopButton, &QPushButton::clicked, this, &MainWindow::stop);
+    connectGuarded(m_cycleTimer, &Timer::timeout, this, &MainWindow::onCycleTick);
+    connectGuarded(m_spinTimer, &Timer::timeout, this, &MainWindow::onSpinTick);
+    connectGuarded(m_pickCountGroup, &RadioGroup::itemChosen, this, &MainWindow::onPickCountChosen);
+    connectGuarded(m_highestNumberBox, &SpinEdit::valueEdited, this,
+                   &MainWindow::onHighestNumberChanged);
 }
 
 void MainWindow::onCreated() {
     m_session.useFavourites = false;
-    sessionLabel->setText(qs("Started at " + longTimeText(m_startup.locale, QTime::currentTime())));
+    m_sessionLabel->setText(
+        qs("Started at " + longTimeText(m_startup.locale, QTime::currentTime())));
     m_session.drawNumber = 0;
     m_session.totalDraws = 0;
-    ownerLabel->setText(qs(systemFacts.owner()));
+    m_ownerLabel->setText(qs(m_startup.owner));
+    // The assignments run their handlers directly (controls/connect_guarded.h says why).
     loadSettings(m_startup.settingsPath, m_session,
-                 {[this] { return pickCountGroup->currentIndex(); },
-                  [this](std::int32_t index) { pickCountGroup->setCurrentIndex(index); }});
-    highestNumberBox->setValue(checkedSub(m_session.randomBound, 1));
+                 {[this] { return m_pickCountGroup->currentIndex(); },
+                  [this](std::int32_t index) {
+                      if (m_pickCountGroup->setCurrentIndex(index)) onPickCountChosen();
+                  }});
+    if (m_highestNumberBox->setValue(checkedSub(m_session.randomBound, 1))) {
+        onHighestNumberChanged();
+    }
 }
 
 void MainWindow::onDestroying() {
-    saveSettings(m_startup.settingsPath, m_session, pickCountGroup->currentIndex());
+    saveSettings(m_startup.settingsPath, m_session, m_pickCountGroup->currentIndex());
 }
 
-void MainWindow::showAbout() {
-    m_windows.aboutBox->showModal();
+void MainWindow::onLogCleared() {
+    m_drawNumberLabel->setText(QStringLiteral("Draws Cleared"));
+    m_viewButton->setEnabled(false);
 }
 
-void MainWindow::exitProgram() {
-    close();
+void MainWindow::onFavouritesSwitched(bool inUse) {
+    m_favouritesInUseLabel->setVisible(inUse);
 }
 
-void MainWindow::showFavourites() {
-    m_windows.favourites->showModal();
+std::array<QPushButton*, 5> MainWindow::idleButtons() const {
+    return {m_aboutButton, m_exitButton, m_generateButton, m_viewButton, m_favouriteButton};
 }
 
 // Starts a cycle: the controls are locked until the tick that makes the draw.
 void MainWindow::generate() {
     m_focusBeforeCycle = focusWidget();
     processGenerator().reseedFromClock();
-    generatingLabel->show();
-    for (QPushButton* button :
-         {aboutButton, exitButton, generateButton, viewButton, favouriteButton}) {
-        button->setEnabled(false);
-    }
-    stopButton->setEnabled(true);
-    pickCountGroup->setEnabled(false);
+    m_generatingLabel->show();
+    for (QPushButton* button : idleButtons()) button->setEnabled(false);
+    m_stopButton->setEnabled(true);
+    m_pickCountGroup->setEnabled(false);
     m_session.generating = true;
-    cycleTimer->setEnabled(true);  // wakes it too, asleep before the first Generate
-    spinTimer->setEnabled(true);
-    progressGauge->setValue(0);
-    highestNumberBox->setEnabled(false);
+    m_cycleTimer->setEnabled(true);
+    m_spinTimer->setEnabled(true);
+    m_progressGauge->setValue(0);
+    m_highestNumberBox->setEnabled(false);
 }
 
 // The next cycle tick ends the cycle with a draw.
 void MainWindow::stop() {
-    progressGauge->setValue(100);
-    cycleTimer->wake();
+    m_progressGauge->setValue(100);
 }
 
 void MainWindow::onCycleTick() {
-    if (m_session.generating) progressGauge->setValue(checkedAdd(progressGauge->value(), 2));
-    if (progressGauge->value() != 100) {
-        // Before the first Generate the ticks change nothing, and go on changing nothing
-        // until Generate or Stop: the timer sleeps until one of them wakes it, rather than
-        // wake the program 18 times a second.
-        if (!m_session.generating) cycleTimer->sleep();
-        return;
-    }
+    if (m_session.generating) m_progressGauge->setValue(checkedAdd(m_progressGauge->value(), 2));
+    if (m_progressGauge->value() != 100) return;
 
-    spinTimer->setEnabled(false);
+    m_spinTimer->setEnabled(false);
     m_session.drawNumber = checkedAdd(m_session.drawNumber, 1);
     m_session.totalDraws = checkedAdd(m_session.totalDraws, 1);
-    for (QPushButton* button :
-         {aboutButton, exitButton, generateButton, viewButton, favouriteButton}) {
-        button->setEnabled(true);
-    }
-    stopButton->setEnabled(false);
-    highestNumberBox->setEnabled(true);
-    pickCountGroup->setEnabled(true);
-    cycleTimer->setEnabled(false);
+    for (QPushButton* button : idleButtons()) button->setEnabled(true);
+    m_stopButton->setEnabled(false);
+    m_highestNumberBox->setEnabled(true);
+    m_pickCountGroup->setEnabled(true);
+    m_cycleTimer->setEnabled(false);
     // Disabling the focused button moved the focus on; it goes back, so that Space or
     // Enter on Generate draws again.
     if (m_focusBeforeCycle != nullptr && m_focusBeforeCycle->isEnabled()) {
         m_focusBeforeCycle->setFocus();
     }
-    generatingLabel->hide();
-    drawNumberLabel->setText(qs("Draw Number " + decimalText(m_session.drawNumber)));
+    m_generatingLabel->hide();
+    m_drawNumberLabel->setText(qs("Draw Number " + decimalText(m_session.drawNumber)));
     makeDraw(m_session);
     for (int k = 1; k <= kMaxPicks; ++k) display(k)->setValue(m_session.picks[k]);
-    sessionLabel->setText(qs("Total Draws : " + decimalText(m_session.totalDraws)));
-    m_windows.drawsData->appendLine(makeResultLine(m_session));
+    m_sessionLabel->setText(qs("Total Draws : " + decimalText(m_session.totalDraws)));
+    Q_EMIT drawMade(makeResultLine(m_session));
 }
 
 // Spin step: every display counts on by one, after the highest number back to 01.
 void MainWindow::onSpinTick() {
     const std::int32_t highest = checkedSub(m_session.randomBound, 1);
-    for (DigitDisplay* display : displays) {
+    for (DigitDisplay* display : m_displays) {
         if (display->value() == highest) display->setValue(0);
         display->stepUp();
     }
 }
 
-// The log's totals are refreshed before the Draws Data window shows it.
+// The log is shown with its totals as of now.
 void MainWindow::showLog() {
-    DrawsDataWindow& drawsData = *m_windows.drawsData;
-    drawsData.enableLogButtons();
-    const std::string date = dateText(m_startup.locale, QDate::currentDate());
-    const std::string time = longTimeText(m_startup.locale, QTime::currentTime());
-    drawsData.refreshTotals(m_session.drawNumber, date, time);
-    drawsData.showModal();
+    Q_EMIT logRequested(m_session.drawNumber, dateText(m_startup.locale, QDate::currentDate()),
+                        longTimeText(m_startup.locale, QTime::currentTime()));
 }
 
 void MainWindow::onPickCountChosen() {
-    const int k = pickCountGroup->currentIndex() + 1;
+    const int k = m_pickCountGroup->currentIndex() + 1;
     for (int slot = 2; slot <= kMaxPicks; ++slot) setSlotVisible(slot, slot <= k);
-    for (DigitDisplay* display : displays) display->setValue(0);
+    for (DigitDisplay* display : m_displays) display->setValue(0);
     m_session.pickCount = k;
-    selectionLabel->setText(qs(selectionCaption(m_session.pickCount, m_session.randomBound)));
+    m_selectionLabel->setText(qs(selectionCaption(m_session.pickCount, m_session.randomBound)));
 }
 
 void MainWindow::onHighestNumberChanged() {
-    m_session.randomBound = checkedAdd(highestNumberBox->value(), 1);
-    selectionLabel->setText(qs(selectionCaption(m_session.pickCount, m_session.randomBound)));
-}
-
-bool MainWindow::slotVisible(int k) const {
-    return !display(k)->isHidden();
+    m_session.randomBound = checkedAdd(m_highestNumberBox->value(), 1);
+    m_selectionLabel->setText(qs(selectionCaption(m_session.pickCount, m_session.randomBound)));
 }
 
 void MainWindow::setSlotVisible(int k, bool visible) {
     display(k)->setVisible(visible);
-    displayFrames.at(k - 1)->setVisible(visible);
+    m_displayFrames.at(k - 1)->setVisible(visible);
 }
 
 }  // namespace zellupo

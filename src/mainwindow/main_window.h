@@ -4,29 +4,31 @@
 // pickCount and randomBound, the visible display slots and the selection caption in step.
 // Generate starts a cycle: the cycle timer fills the gauge 2 % per tick, the spin timer
 // turns the seven displays, and the tick that finds the gauge full makes the draw, shows it and
-// appends its result line to the Draws Data window's log. Closing the window ends the program; its
-// destroy handler writes the settings file.
+// reports its result line (drawMade()). About, View and Favourite ask for their windows, which
+// the window set shows; it also brings the news from those windows back here (the log
+// cleared, favourites switched). Closing the window ends the program; its destroy handler
+// writes the settings file.
 #pragma once
 
-#include <QFrame>
 #include <QPointer>
-#include <QPushButton>
 #include <array>
+#include <cstdint>
+#include <string>
 
-#include "about/system_facts.h"
-#include "controls/digit_display.h"
 #include "controls/fixed_window.h"
-#include "controls/gauge.h"
-#include "controls/label.h"
-#include "controls/radio_group.h"
-#include "controls/spin_edit.h"
-#include "controls/timer.h"
 #include "engine/draw_session.h"
 #include "system/locale_texts.h"
 
+class QPushButton;
+
 namespace zellupo {
 
-class DrawsDataWindow;
+class DigitDisplay;
+class Gauge;
+class Label;
+class RadioGroup;
+class SpinEdit;
+class Timer;
 
 class MainWindow : public FixedWindow {
     Q_OBJECT
@@ -35,79 +37,72 @@ public:
     struct Startup {
         QString settingsPath;   // the settings file read at creation, written at the end
         LocaleSettings locale;  // for the "Started at " time and the log's totals
+        std::string owner;      // the registered owner, shown under "Registered To :"
     };
 
-    // Its system facts gather the facts of the machine (the registered owner among them)
-    // from `registry` and `queries` while the window is made.
-    MainWindow(DrawSession& session, Startup startup, const Registry& registry = linuxRegistry(),
-               const SystemQueries& queries = linuxSystemQueries());
-
-    // The windows the buttons show; the window set hands them over once it has made them.
-    struct Windows {
-        FixedWindow* aboutBox = nullptr;
-        FixedWindow* favourites = nullptr;
-        DrawsDataWindow* drawsData = nullptr;
-    };
-    void setWindows(const Windows& windows) { m_windows = windows; }
+    MainWindow(DrawSession& session, Startup startup);
 
     // Creation: the first state of the window and the selection from the settings file.
     void onCreated();
     // Destruction: the selection goes back to the settings file.
     void onDestroying();
 
-    void showAbout();
-    void exitProgram();
+    // News from the other windows. The Draws Data window's Clear: "Draws Cleared", and
+    // nothing left to view.
+    void onLogCleared();
+    // The favourites window's Ok or Clear: whether "Using Favourite Numbers" shows.
+    void onFavouritesSwitched(bool inUse);
+
+Q_SIGNALS:
+    void aboutRequested();
+    void favouritesRequested();
+    // View: the log is to be shown with its totals for `drawCount` draws at this date and time.
+    void logRequested(std::int32_t drawCount, const std::string& dateText,
+                      const std::string& timeText);
+    // A draw was made; its result line goes into the log.
+    void drawMade(const std::string& resultLine);
+
+private:
+    void buildControls() override;
+    void connectHandlers();
+
     void generate();
     void showLog();
-    void showFavourites();
     void stop();
     void onCycleTick();
     void onSpinTick();
     void onPickCountChosen();
     void onHighestNumberChanged();
 
-    QFrame* drawPanel = nullptr;
-    QFrame* buttonStrip = nullptr;
-    QFrame* drawFrame = nullptr;
-    QFrame* highestNumberFrame = nullptr;
-    QFrame* ownerFrame = nullptr;
-    Label* generatingLabel = nullptr;
-    Label* selectionLabel = nullptr;
-    Label* registeredToLabel = nullptr;
-    Label* ownerLabel = nullptr;
-    Label* drawNumberLabel = nullptr;
-    Label* sessionLabel = nullptr;  // "Started at ...", then "Total Draws : ..."
-    Label* rangeStartLabel = nullptr;
-    Label* randomNumbersLabel = nullptr;
-    Label* favouritesInUseLabel = nullptr;
-    QPushButton* aboutButton = nullptr;
-    QPushButton* exitButton = nullptr;
-    QPushButton* generateButton = nullptr;
-    QPushButton* viewButton = nullptr;
-    QPushButton* favouriteButton = nullptr;
-    QPushButton* stopButton = nullptr;
-    Gauge* progressGauge = nullptr;
-    RadioGroup* pickCountGroup = nullptr;
-    SpinEdit* highestNumberBox = nullptr;
-    Timer* cycleTimer = nullptr;
-    Timer* spinTimer = nullptr;
     // Slot k shows display k - 1 inside frame k - 1.
-    std::array<DigitDisplay*, kMaxPicks> displays{};
-    std::array<QFrame*, kMaxPicks> displayFrames{};
-    SystemFacts systemFacts;  // the facts of this machine, gathered as the window is made
-
-    [[nodiscard]] DigitDisplay* display(int k) const { return displays.at(k - 1); }
-    [[nodiscard]] bool slotVisible(int k) const;
-
-private:
-    void buildControls() override;
-    void connectHandlers();
+    [[nodiscard]] DigitDisplay* display(int k) const { return m_displays.at(k - 1); }
     void setSlotVisible(int k, bool visible);
+    // The buttons that a cycle switches off.
+    [[nodiscard]] std::array<QPushButton*, 5> idleButtons() const;
 
     DrawSession& m_session;
     Startup m_startup;
-    Windows m_windows;
     QPointer<QWidget> m_focusBeforeCycle;
+
+    Label* m_generatingLabel = nullptr;
+    Label* m_selectionLabel = nullptr;
+    Label* m_ownerLabel = nullptr;
+    Label* m_drawNumberLabel = nullptr;
+    Label* m_sessionLabel = nullptr;  // "Started at ...", then "Total Draws : ..."
+    Label* m_favouritesInUseLabel = nullptr;
+    QPushButton* m_aboutButton = nullptr;
+    QPushButton* m_exitButton = nullptr;
+    QPushButton* m_generateButton = nullptr;
+    QPushButton* m_viewButton = nullptr;
+    QPushButton* m_favouriteButton = nullptr;
+    QPushButton* m_stopButton = nullptr;
+    Gauge* m_progressGauge = nullptr;
+    RadioGroup* m_pickCountGroup = nullptr;
+    SpinEdit* m_highestNumberBox = nullptr;
+    Timer* m_cycleTimer = nullptr;
+    Timer* m_spinTimer = nullptr;
+    std::array<DigitDisplay*, kMaxPicks> m_displays{};
+    std::array<QWidget*, kMaxPicks> m_displayFrames{};
 };
 
 }  // namespace zellupo

@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
+#include "engine/error.h"
 #include "files/path_bytes.h"
 #include "files/profile.h"
 #include "system/environment.h"
@@ -27,10 +30,12 @@ Profile profileAt(const QString& path) {
     return Profile(pathBytes(path));
 }
 
-// Whether there is no file to read at path: nothing at all, or a folder.
+// Whether there is no settings file to read at path: nothing at all, a folder, or a file
+// far too large to be one.
 bool noFileAt(const QString& path) {
     struct stat status {};
-    return ::stat(pathBytes(path).c_str(), &status) != 0 || S_ISDIR(status.st_mode);
+    return ::stat(pathBytes(path).c_str(), &status) != 0 || S_ISDIR(status.st_mode) ||
+           oversizeProfileFile(pathBytes(path));
 }
 
 // The folders down to the file's, made where missing; what fails shows when the file is
@@ -50,9 +55,32 @@ std::string homeFolder() {
     return home;
 }
 
+// Whether folder is one that an installation puts the program in, by whatever name it is
+// reached. The build names those folders, separated by ':'.
+bool isInstalledFolder(const std::string& folder) {
+    const std::string_view installed = ZELLUPO_INSTALLED_FOLDERS;
+    for (std::size_t start = 0; start < installed.size();) {
+        const std::size_t end = std::min(installed.find(':', start), installed.size());
+        std::error_code missing;
+        if (std::filesystem::equivalent(installed.substr(start, end - start), folder, missing)) {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
 }  // namespace
 
-QString settingsFileBesideExecutable() {
+QString settingsFilePath(const std::string& executable) {
+    const std::string folder = executable.substr(0, executable.rfind('/') + 1);
+    if (!isInstalledFolder(folder)) return pathFromBytes(folder + kFileName);
+    std::string config = environmentVariable("XDG_CONFIG_HOME");
+    if (!config.starts_with('/')) config = homeFolder() + "/.config";
+    return pathFromBytes(config + "/zellupo/" + kFileName);
+}
+
+QString settingsFilePath() {
     // The running program as the system names it; the application object's name for it
     // would lose a folder name that is not valid UTF-8.
     std::string executable(4096, '\0');
@@ -62,23 +90,7 @@ QString settingsFileBesideExecutable() {
     } else {
         executable = pathBytes(QCoreApplication::applicationFilePath());
     }
-    return pathFromBytes(executable.substr(0, executable.rfind('/') + 1) + kFileName);
-}
-
-QString settingsFileInConfigFolder() {
-    std::string config = environmentVariable("XDG_CONFIG_HOME");
-    if (!config.starts_with('/')) config = homeFolder() + "/.config";
-    return pathFromBytes(config + "/zellupo/" + kFileName);
-}
-
-QString settingsFilePath() {
-#ifdef ZELLUPO_INSTALLED
-    // An installed program's folder belongs to the system: the file lives in the user's
-    // own configuration folder instead, in the same format.
-    return settingsFileInConfigFolder();
-#else
-    return settingsFileBesideExecutable();
-#endif
+    return settingsFilePath(executable);
 }
 
 void loadSettings(const QString& path, DrawSession& session, const SelectionGroup& group) {
@@ -94,6 +106,14 @@ void loadSettings(const QString& path, DrawSession& session, const SelectionGrou
     const std::int32_t random = values[1].value_or(session.randomBound);
     if (random != INT32_MIN) session.randomBound = random;
     group.setCurrentIndex(values[2].value_or(group.currentIndex()));
+}
+
+void checkSettingsFileSize(const QString& path) {
+    if (const std::optional<std::uint64_t> size = oversizeProfileFile(pathBytes(path))) {
+        throw Error(pathBytes(path) + " is too large to be a settings file (" +
+                    std::to_string(*size) +
+                    " bytes): Zellupo leaves it as it is and starts with its first-run settings");
+    }
 }
 
 void saveSettings(const QString& path, const DrawSession& session, std::int32_t selection) {

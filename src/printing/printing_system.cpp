@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/error.h"
 
@@ -37,6 +38,8 @@ namespace {
     X(httpConnect2) \
     X(httpError) \
     X(httpSetTimeout) \
+    X(ippAddBoolean) \
+    X(ippAddInteger) \
     X(ippAddString) \
     X(ippAddStrings) \
     X(ippDelete) \
@@ -76,6 +79,20 @@ bool cupsLoaded() {
 }  // namespace
 
 using Clock = std::chrono::steady_clock;
+
+namespace {
+
+std::atomic<std::chrono::milliseconds::rep> patienceMs{kPrintingSystemPatience.count()};
+
+}  // namespace
+
+void setPrintingSystemPatience(std::chrono::milliseconds patience) {
+    patienceMs = patience.count();
+}
+
+std::chrono::milliseconds printingSystemPatience() {
+    return std::chrono::milliseconds(patienceMs.load());
+}
 
 struct PrintingConnection {
     http_t* http = nullptr;
@@ -216,7 +233,7 @@ std::string reasonIn(const Ipp& response) {
 }  // namespace
 
 PrintingSystem::PrintingSystem(std::chrono::milliseconds patience, PrinterFound printerFound)
-    : m_connection(std::make_unique<PrintingConnection>()) {
+    : m_connection(std::make_unique<PrintingConnection>()), m_patience(patience) {
     // Without the library there is no printing system, so no printer either.
     if (!cupsLoaded()) throw Error(kNoDefaultPrinter);
     m_connection->patienceLeft = patience;
@@ -270,12 +287,47 @@ Paper PrintingSystem::paperOf(const PrinterQueue& printer) {
     return paperIn(response.get());
 }
 
-void PrintingSystem::print(const PrinterQueue& printer, std::string_view pdf) {
+namespace {
+
+// The error for a request about a job that got no successful answer.
+Error jobRefusal(const PrinterQueue& printer, const Ipp& response, http_t* http) {
+    if (!response && connectionLost(http)) return Error(kPrintingSystemLost);
+    const ipp_status_t status = response ? ippGetStatusCode(response.get()) : cupsLastError();
+    if (status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {
+        return Error("The printer " + printer.name + " is not accepting print jobs");
+    }
+    if (status == IPP_STATUS_ERROR_NOT_FOUND) return Error(kPrinterNotValid);
+    return Error("The printing system refused the print job: " + reasonIn(response));
+}
+
+void addJobId(const Ipp& request, int job) {
+    ippAddInteger(request.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+}
+
+}  // namespace
+
+int PrintingSystem::createJob(const PrinterQueue& printer) {
     const Exchange exchange(*m_connection);
-    const Ipp request = newRequest(IPP_OP_PRINT_JOB, printer);
+    Ipp request = newRequest(IPP_OP_CREATE_JOB, printer);
     ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, "");
+    const Ipp response(cupsDoRequest(m_connection->http, request.release(), kResource));
+    exchange.throwIfTimedOut();
+    ipp_attribute_t* job =
+        succeeded(response) ? ippFindAttribute(response.get(), "job-id", IPP_TAG_INTEGER) : nullptr;
+    if (job == nullptr) {
+        if (succeeded(response)) throw Error("The printing system refused the print job: no job");
+        throw jobRefusal(printer, response, m_connection->http);
+    }
+    return ippGetInteger(job, 0);
+}
+
+void PrintingSystem::sendDocument(const PrinterQueue& printer, int job, std::string_view pdf) {
+    const Exchange exchange(*m_connection);
+    const Ipp request = newRequest(IPP_OP_SEND_DOCUMENT, printer);
+    addJobId(request, job);
     ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
                  "application/pdf");
+    ippAddBoolean(request.get(), IPP_TAG_OPERATION, "last-document", 1);
     Ipp response;
     if (cupsSendRequest(m_connection->http, request.get(), kResource, CUPS_LENGTH_VARIABLE) ==
         HTTP_STATUS_CONTINUE) {
@@ -284,15 +336,39 @@ void PrintingSystem::print(const PrinterQueue& printer, std::string_view pdf) {
         response.reset(cupsGetResponse(m_connection->http, kResource));
     }
     exchange.throwIfTimedOut();
-    if (succeeded(response)) return;
-    if (!response && connectionLost(m_connection->http)) throw Error(kPrintingSystemLost);
+    if (!succeeded(response)) throw jobRefusal(printer, response, m_connection->http);
+}
 
-    const ipp_status_t status = response ? ippGetStatusCode(response.get()) : cupsLastError();
-    if (status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {
-        throw Error("The printer " + printer.name + " is not accepting print jobs");
+bool PrintingSystem::cancelJob(const PrinterQueue& printer, int job) const {
+    try {
+        // The connection of the print still waits for its answer: a new one asks.
+        PrintingSystem again(m_patience, PrinterFound::Earlier);
+        const Exchange exchange(*again.m_connection);
+        Ipp request = newRequest(IPP_OP_CANCEL_JOB, printer);
+        addJobId(request, job);
+        const Ipp response(cupsDoRequest(again.m_connection->http, request.release(), kResource));
+        return !again.m_connection->timedOut && succeeded(response);
+    } catch (const Error&) {
+        return false;
     }
-    if (status == IPP_STATUS_ERROR_NOT_FOUND) throw Error(kPrinterNotValid);
-    throw Error("The printing system refused the print job: " + reasonIn(response));
+}
+
+void PrintingSystem::print(const PrinterQueue& printer, std::string_view pdf) {
+    const int job = createJob(printer);
+    try {
+        sendDocument(printer, job, pdf);
+    } catch (const Error& error) {
+        // The job is made, and a printing system that has the document may print it once it
+        // answers again: it is called back. Where the scheduler refused the document, the
+        // job has none and never prints, but goes all the same.
+        const std::string_view message = error.what();
+        const bool unanswered =
+            message == kPrintingSystemNoAnswer || message == kPrintingSystemLost;
+        if (!cancelJob(printer, job) && unanswered) {
+            throw Error(std::string(message) + kPrintMayStillComeOut);
+        }
+        throw;
+    }
 }
 
 }  // namespace zellupo

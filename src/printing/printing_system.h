@@ -28,6 +28,10 @@ inline constexpr const char* kNoDefaultPrinter = "There is no default printer cu
 inline constexpr const char* kPrinterNotValid = "Printer selected is not valid";
 inline constexpr const char* kPrintingSystemNoAnswer =
     "The printing system did not answer within 5 seconds";
+// Added to kPrintingSystemNoAnswer or kPrintingSystemLost when the print job had been made
+// and calling it back failed too: the printing system may still print it once it answers.
+inline constexpr const char* kPrintMayStillComeOut =
+    "; the print could not be called back and may still come out";
 // The scheduler closed the connection or went away while a print was under way.
 inline constexpr const char* kPrintingSystemLost = "The printing system stopped answering";
 
@@ -50,6 +54,12 @@ struct Paper {
     friend bool operator==(const Paper&, const Paper&) = default;
 };
 
+// The patience of every PrintingSystem that is not given one: kPrintingSystemPatience until
+// set otherwise (tests set a short one, so as not to wait out the real one). The messages
+// keep naming 5 seconds.
+void setPrintingSystemPatience(std::chrono::milliseconds patience);
+[[nodiscard]] std::chrono::milliseconds printingSystemPatience();
+
 // The paper taken when the printer names none: A4, printable to its edges.
 inline constexpr Paper kFallbackPaper{21000, 29700, 0, 0, 0, 0};
 
@@ -65,7 +75,7 @@ public:
     // made in time. When there is no scheduler to connect to it raises kNoDefaultPrinter
     // (without a printing system there is no printer), or kPrintingSystemLost once a printer
     // was found earlier.
-    explicit PrintingSystem(std::chrono::milliseconds patience = kPrintingSystemPatience,
+    explicit PrintingSystem(std::chrono::milliseconds patience = printingSystemPatience(),
                             PrinterFound printerFound = PrinterFound::NotYet);
     PrintingSystem(const PrintingSystem&) = delete;
     PrintingSystem& operator=(const PrintingSystem&) = delete;
@@ -79,10 +89,15 @@ public:
     // knows the printer.
     [[nodiscard]] Paper paperOf(const PrinterQueue& printer);
 
-    // Hands a PDF document to the printer as one job with an empty name. Raises an error
-    // that names the cause when the job is not taken: "The printer <name> is not
-    // accepting print jobs", kPrinterNotValid for a printer that is gone, else "The
-    // printing system refused the print job: <the scheduler's reason>".
+    // Hands a PDF document to the printer as one job with an empty name: the job is made
+    // first (Create-Job), then the document sent to it (Send-Document). Raises an error that
+    // names the cause when the job is not taken: "The printer <name> is not accepting print
+    // jobs", kPrinterNotValid for a printer that is gone, else "The printing system refused
+    // the print job: <the scheduler's reason>". When the printing system stops answering
+    // once the job is made - after it has the whole document, say - the job is called back
+    // (Cancel-Job, on a connection of its own with the same patience), so that a print the
+    // user is told failed does not come out later; where that fails too, the message ends
+    // with kPrintMayStillComeOut.
     void print(const PrinterQueue& printer, std::string_view pdf);
 
     // Every call above raises kPrintingSystemNoAnswer once the waits of this print have
@@ -90,7 +105,14 @@ public:
     // connection instead of answering (it stopped, or was killed).
 
 private:
+    // Makes the print job; its id.
+    int createJob(const PrinterQueue& printer);
+    void sendDocument(const PrinterQueue& printer, int job, std::string_view pdf);
+    // Whether the printing system, on a new connection, took the job back.
+    [[nodiscard]] bool cancelJob(const PrinterQueue& printer, int job) const;
+
     std::unique_ptr<PrintingConnection> m_connection;
+    std::chrono::milliseconds m_patience;
 };
 
 }  // namespace zellupo

@@ -128,7 +128,7 @@ std::vector<PrintedPage> TextPrinter::print(const std::vector<std::string>& line
     std::optional<PrintingSystem> printing;
     std::optional<PrinterQueue> printer = m_printer;
     runOffGuiThread([&] {
-        printing.emplace(kPrintingSystemPatience,
+        printing.emplace(printingSystemPatience(),
                          printer ? PrinterFound::Earlier : PrinterFound::NotYet);
         if (!printer) printer = printing->defaultPrinter();
     });

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -10,14 +13,15 @@
 #include <memory>
 
 #include "about/about_settings.h"
-#include "about/fake_system.h"
+#include "about/link_label.h"
 #include "about/opened_targets.h"
 #include "about/read_me_window.h"
+#include "support/find_control.h"
 
 namespace zellupo {
 namespace {
 
-using testing::kCurrentVersionKey;
+using testing::findControl;
 
 // Runs `check` on the modal window once it is up; the check closes it.
 void whenModal(std::function<void(QWidget*)> check) {
@@ -25,32 +29,34 @@ void whenModal(std::function<void(QWidget*)> check) {
                        [check = std::move(check)] { check(QApplication::activeModalWidget()); });
 }
 
+QPushButton* button(const QWidget& window, const char* name) {
+    return findControl<QPushButton>(window, name);
+}
+
 class AboutBoxTest : public ::testing::Test {
 protected:
     AboutBoxTest() {
-        registry.setText(RootKey::LocalMachine, kCurrentVersionKey, "RegisteredOrganization",
-                         "Example Club");
-        registry.setText(RootKey::LocalMachine, kCurrentVersionKey, "RegisteredOwner",
-                         "Ann Example");
-        queries.processor = 586;
-        queries.systemVersion = {1, 4, 0, 0x0400'03B6};
-        queries.memory = 16'257'024;
-        queries.drive = 1'086'324'735;
-        box = std::make_unique<AboutBox>(registry, queries);
-        box->setReadMeWindow(&readMe);
+        box = std::make_unique<AboutBox>(SystemFacts{.organisation = "Example Club",
+                                                     .owner = "Ann Example",
+                                                     .cpu = "Intel Pentium",
+                                                     .operatingSystem = "Windows 95",
+                                                     .version = "4.0",
+                                                     .build = "950",
+                                                     .totalMemory = "15876 KB",
+                                                     .driveSize = "1035 MB"});
+        QObject::connect(box.get(), &AboutBox::readMeRequested, &readMe, &QDialog::exec);
         box->ensureBuilt();
     }
 
+    [[nodiscard]] QLabel* factValue(int row) const {
+        return findControl<QLabel>(*box, QStringLiteral("factValue%1").arg(row));
+    }
     [[nodiscard]] QStringList facts() const {
         QStringList texts;
-        for (const QLabel* label : box->factValues) {
-            texts << label->text();
-        }
+        for (int row = 1; row <= AboutBox::kFactCount; ++row) texts << factValue(row)->text();
         return texts;
     }
 
-    testing::FakeRegistry registry;
-    testing::FakeSystemQueries queries;
     ReadMeWindow readMe;
     std::unique_ptr<AboutBox> box;
 };
@@ -69,21 +75,21 @@ TEST_F(AboutBoxTest, ShowsTheSameSevenFactsBeforeAndAfterReadingTheNote) {
         ASSERT_EQ(modal, box.get());
         shown = facts();
         for (const QLabel* label : box->findChildren<QLabel*>()) labelTexts << label->text();
-        box->factValues[3]->setText(QStringLiteral("stale"));  // activation writes it again
+        factValue(4)->setText(QStringLiteral("stale"));  // activation writes it again
         whenModal([&](QWidget* inner) {
             readMeModal = inner;
             boxOpenDuringReadMe = box->isVisible();
-            QTest::mouseClick(readMe.returnButton, Qt::LeftButton);
+            QTest::mouseClick(button(readMe, "returnButton"), Qt::LeftButton);
         });
-        QTest::mouseClick(box->readMeButton, Qt::LeftButton);
+        QTest::mouseClick(button(*box, "readMeButton"), Qt::LeftButton);
         QCoreApplication::processEvents();
         EXPECT_FALSE(readMe.isVisible());
         EXPECT_TRUE(box->isVisible());
         EXPECT_EQ(QApplication::activeModalWidget(), box.get());
         afterReadMe = facts();
-        QTest::mouseClick(box->okButton, Qt::LeftButton);
+        QTest::mouseClick(button(*box, "okButton"), Qt::LeftButton);
     });
-    EXPECT_EQ(box->showModal(), 1);
+    EXPECT_EQ(box->exec(), 1);
     EXPECT_FALSE(box->isVisible());
     EXPECT_EQ(shown, kShownFacts);
     EXPECT_EQ(afterReadMe, kShownFacts);
@@ -94,7 +100,7 @@ TEST_F(AboutBoxTest, ShowsTheSameSevenFactsBeforeAndAfterReadingTheNote) {
 
 TEST_F(AboutBoxTest, OkAndEnterCloseWithModalResult1TheCloseBoxWith0) {
     const std::pair<std::function<void()>, int> closers[] = {
-        {[&] { QTest::mouseClick(box->okButton, Qt::LeftButton); }, 1},
+        {[&] { QTest::mouseClick(button(*box, "okButton"), Qt::LeftButton); }, 1},
         {[&] { QTest::keyClick(box.get(), Qt::Key_Return); }, 1},
         {[&] { box->close(); }, 0},
     };
@@ -103,7 +109,7 @@ TEST_F(AboutBoxTest, OkAndEnterCloseWithModalResult1TheCloseBoxWith0) {
             close();
             if (box->isVisible()) box->done(-1);  // a failure, not a hang
         });
-        EXPECT_EQ(box->showModal(), result);
+        EXPECT_EQ(box->exec(), result);
         EXPECT_FALSE(box->isVisible());
     }
 }
@@ -111,16 +117,17 @@ TEST_F(AboutBoxTest, OkAndEnterCloseWithModalResult1TheCloseBoxWith0) {
 TEST_F(AboutBoxTest, TheLinkOpensTheWebSitesIndexPage) {
     testing::OpenedTargets opened;
     box->show();
-    QTest::mouseClick(box->webSiteLink, Qt::LeftButton, {}, QPoint(4, 4));
+    auto* webSiteLink = findControl<LinkLabel>(*box, "webSiteLink");
+    QTest::mouseClick(webSiteLink, Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_EQ(opened.targets(), QStringList{about::kWebSiteUrl});
-    EXPECT_EQ(box->webSiteLink->text(), about::kWebSiteCaption);
-    EXPECT_EQ(box->webSiteLink->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    EXPECT_EQ(webSiteLink->text(), about::kWebSiteCaption);
+    EXPECT_EQ(webSiteLink->palette().color(QPalette::WindowText), QColor(Qt::blue));
     box->close();
 }
 
 // Every label shows its whole text inside its panel, with this machine's facts too.
 TEST_F(AboutBoxTest, NoLabelIsClipped) {
-    AboutBox real;
+    AboutBox real(gatherSystemFacts());
     for (AboutBox* shown : {box.get(), &real}) {
         shown->show();
         for (const QLabel* label : shown->findChildren<QLabel*>()) {
@@ -132,11 +139,14 @@ TEST_F(AboutBoxTest, NoLabelIsClipped) {
             EXPECT_GE(label->height(), label->fontMetrics().height()) << name.toStdString();
             EXPECT_EQ(label->font().pointSize(), 8);
         }
-        for (const QLabel* caption : shown->factCaptions) {
+        for (int row = 1; row <= AboutBox::kFactCount; ++row) {
+            const QLabel* caption =
+                findControl<QLabel>(*shown, QStringLiteral("factCaption%1").arg(row));
             EXPECT_LE(caption->geometry().right(), 95) << caption->text().toStdString();
         }
-        for (const QLabel* caption : {shown->productNameCaption, shown->versionCaption,
-                                      shown->authorCaption, shown->releasedCaption}) {
+        for (const char* name :
+             {"productNameCaption", "versionCaption", "authorCaption", "releasedCaption"}) {
+            const QLabel* caption = findControl<QLabel>(*shown, name);
             EXPECT_LT(caption->geometry().right(), 86) << caption->text().toStdString();
         }
         shown->close();
@@ -153,16 +163,17 @@ TEST(ReadMe, TheNoteHas22LinesTwoBlankAndFitsWithoutScrolling) {
     ReadMeWindow readMe;
     readMe.show();
     QCoreApplication::processEvents();
-    EXPECT_EQ(readMe.note->toPlainText(), note.join('\n'));
-    EXPECT_EQ(readMe.note->verticalScrollBar()->maximum(), 0) << "part of the note is hidden";
-    EXPECT_EQ(readMe.note->horizontalScrollBar()->maximum(), 0);
+    auto* shown = findControl<QPlainTextEdit>(readMe, "note");
+    EXPECT_EQ(shown->toPlainText(), note.join('\n'));
+    EXPECT_EQ(shown->verticalScrollBar()->maximum(), 0) << "part of the note is hidden";
+    EXPECT_EQ(shown->horizontalScrollBar()->maximum(), 0);
     EXPECT_TRUE(readMe.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_EQ(readMe.note->geometry(), QRect(0, 0, 304, 331));
+    EXPECT_EQ(shown->geometry(), QRect(0, 0, 304, 331));
 
-    readMe.note->setFocus();
-    QTest::keyClicks(readMe.note, QStringLiteral("typed"));
-    QTest::keyClick(readMe.note, Qt::Key_Delete);
-    EXPECT_EQ(readMe.note->toPlainText(), note.join('\n'));
+    shown->setFocus();
+    QTest::keyClicks(shown, QStringLiteral("typed"));
+    QTest::keyClick(shown, Qt::Key_Delete);
+    EXPECT_EQ(shown->toPlainText(), note.join('\n'));
     readMe.close();
 }
 
@@ -170,9 +181,9 @@ TEST(ReadMe, ReturnClosesItWithModalResult1) {
     ReadMeWindow readMe;
     whenModal([&](QWidget* modal) {
         EXPECT_EQ(modal, &readMe);
-        QTest::mouseClick(readMe.returnButton, Qt::LeftButton);
+        QTest::mouseClick(button(readMe, "returnButton"), Qt::LeftButton);
     });
-    EXPECT_EQ(readMe.showModal(), 1);
+    EXPECT_EQ(readMe.exec(), 1);
     EXPECT_FALSE(readMe.isVisible());
 }
 
@@ -180,15 +191,17 @@ TEST(ReadMe, OpensOnReturnAndEnterInTheNoteLeavesItOpen) {
     ReadMeWindow readMe;
     for (int opening = 0; opening < 2; ++opening) {
         whenModal([&](QWidget*) {
-            EXPECT_EQ(readMe.focusWidget(), readMe.returnButton);
-            readMe.note->setFocus();
-            QTest::keyClick(readMe.note, Qt::Key_Return);
-            QTest::keyClick(readMe.note, Qt::Key_Enter, Qt::KeypadModifier);
+            QPushButton* returnButton = button(readMe, "returnButton");
+            auto* note = findControl<QPlainTextEdit>(readMe, "note");
+            EXPECT_EQ(readMe.focusWidget(), returnButton);
+            note->setFocus();
+            QTest::keyClick(note, Qt::Key_Return);
+            QTest::keyClick(note, Qt::Key_Enter, Qt::KeypadModifier);
             EXPECT_TRUE(readMe.isVisible()) << "Enter in the note closed the window";
-            readMe.returnButton->setFocus();
-            QTest::keyClick(readMe.returnButton, Qt::Key_Return);
+            returnButton->setFocus();
+            QTest::keyClick(returnButton, Qt::Key_Return);
         });
-        EXPECT_EQ(readMe.showModal(), 1);
+        EXPECT_EQ(readMe.exec(), 1);
     }
 }
 

@@ -5,8 +5,6 @@
 #include <QTest>
 
 #include "about/opened_targets.h"
-#include "engine/error.h"
-#include "support/error_recorder.h"
 
 namespace zellupo {
 namespace {
@@ -51,27 +49,20 @@ TEST_F(LinkLabelTest, OpensItsUrlUntrimmedElseItsCaption) {
     EXPECT_EQ(label->property("url").toString(), "  ");
 }
 
-TEST_F(LinkLabelTest, OnClickedRunsBeforeTheOpenAndAnErrorInItStopsTheClick) {
+TEST_F(LinkLabelTest, ReportsItsClickBeforeTheOpen) {
     label->setUrl(QStringLiteral("http://www.example.org/"));
     QStringList events;
-    label->onClicked = [&] {
-        events << QStringLiteral("onClicked, opened: %1").arg(opened.targets().size());
-    };
+    QObject::connect(label, &LinkLabel::clicked, label, [&] {
+        events << QStringLiteral("clicked, opened: %1").arg(opened.targets().size());
+    });
     click();
-    EXPECT_EQ(events, QStringList{"onClicked, opened: 0"});
+    EXPECT_EQ(events, QStringList{"clicked, opened: 0"});
     EXPECT_EQ(opened.targets(), QStringList{"http://www.example.org/"});
 
     label->setUrl(QString());
     events.clear();
-    click();  // nothing to open, but the handler still runs
-    EXPECT_EQ(events, QStringList{"onClicked, opened: 1"});
-
-    testing::ErrorRecorder errors;
-    label->setUrl(QStringLiteral("http://www.example.org/other"));
-    label->onClicked = [] { throw Error("Range check error"); };
-    click();
-    EXPECT_EQ(errors.texts(), std::vector<std::string>{"Range check error."});
-    EXPECT_EQ(opened.targets().size(), 1);
+    click();  // nothing to open, but the click is still reported
+    EXPECT_EQ(events, QStringList{"clicked, opened: 1"});
 }
 
 TEST_F(LinkLabelTest, OnlyALeftClickThatEndsOnTheLabelOpens) {

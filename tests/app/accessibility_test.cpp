@@ -11,17 +11,26 @@
 #include <map>
 
 #include "about/about_box.h"
+#include "about/link_label.h"
 #include "about/opened_targets.h"
 #include "about/read_me_window.h"
 #include "app/window_set.h"
 #include "controls/digit_display.h"
 #include "controls/gauge.h"
+#include "controls/label.h"
+#include "controls/radio_group.h"
+#include "controls/spin_edit.h"
 #include "draws/draws_data_window.h"
 #include "favourites/favourites_window.h"
 #include "mainwindow/main_window.h"
+#include "support/find_control.h"
 
 namespace zellupo {
 namespace {
+
+using testing::groupItem;
+
+using testing::findControl;
 
 QAccessibleInterface* accessible(QWidget* widget) {
     QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(widget);
@@ -62,8 +71,9 @@ TEST_F(Accessibility, EveryControlHasAName) {
                 << widget->metaObject()->className() << " without a name";
         }
     }
-    set.mainWindow().display(3)->setValue(7);
-    EXPECT_EQ(accessibleName(set.mainWindow().display(3)), "07");
+    auto* display = findControl<DigitDisplay>(set.mainWindow(), "display3");
+    display->setValue(7);
+    EXPECT_EQ(accessibleName(display), "07");
 }
 
 TEST_F(Accessibility, EachWindowsMnemonicsAreDistinct) {
@@ -86,21 +96,23 @@ TEST_F(Accessibility, EachWindowsMnemonicsAreDistinct) {
 TEST_F(Accessibility, EveryActionAReaderOffersDoesWhatTheUserWould) {
     windows();
     MainWindow& main = set.mainWindow();
+    auto* pickCountGroup = findControl<RadioGroup>(main, "pickCountGroup");
+    auto* highestNumberBox = findControl<SpinEdit>(main, "highestNumberBox");
+    const auto caption = [&main] { return findControl<Label>(main, "selectionLabel")->text(); };
 
     // A toggled item is a choice: the count, the caption and the displays follow.
-    QAccessibleActionInterface* item =
-        accessible(main.pickCountGroup->button(2))->actionInterface();
+    QAccessibleActionInterface* item = accessible(groupItem(*pickCountGroup, 2))->actionInterface();
     ASSERT_TRUE(item->actionNames().contains(QAccessibleActionInterface::toggleAction()));
     item->doAction(QAccessibleActionInterface::toggleAction());
-    EXPECT_EQ(main.pickCountGroup->currentIndex(), 2);
+    EXPECT_EQ(pickCountGroup->currentIndex(), 2);
     EXPECT_EQ(session.pickCount, 3);
-    EXPECT_EQ(main.selectionLabel->text(), "3 Numbers Drawn From 1 - 49 inclusive");
-    EXPECT_TRUE(main.slotVisible(3));
-    EXPECT_FALSE(main.slotVisible(4));
+    EXPECT_EQ(caption(), "3 Numbers Drawn From 1 - 49 inclusive");
+    EXPECT_FALSE(findControl<DigitDisplay>(main, "display3")->isHidden());
+    EXPECT_TRUE(findControl<DigitDisplay>(main, "display4")->isHidden());
 
     // The highest number is a spin box with a value the reader may set or step, within
     // its limits.
-    QAccessibleInterface* box = accessible(main.highestNumberBox);
+    QAccessibleInterface* box = accessible(highestNumberBox);
     EXPECT_EQ(box->role(), QAccessible::SpinBox);
     QAccessibleValueInterface* number = box->valueInterface();
     ASSERT_NE(number, nullptr);
@@ -109,29 +121,31 @@ TEST_F(Accessibility, EveryActionAReaderOffersDoesWhatTheUserWould) {
     EXPECT_EQ(number->maximumValue().toInt(), 99);
     EXPECT_EQ(number->minimumStepSize().toInt(), 1);
     number->setCurrentValue(60);
-    EXPECT_EQ(main.highestNumberBox->value(), 60);
-    EXPECT_EQ(main.selectionLabel->text(), "3 Numbers Drawn From 1 - 60 inclusive");
+    EXPECT_EQ(highestNumberBox->value(), 60);
+    EXPECT_EQ(caption(), "3 Numbers Drawn From 1 - 60 inclusive");
     box->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
     EXPECT_EQ(box->text(QAccessible::Value), "61");
     number->setCurrentValue(500);
-    EXPECT_EQ(main.highestNumberBox->value(), 99);
+    EXPECT_EQ(highestNumberBox->value(), 99);
 
     // The gauge is a progress bar with its value.
-    QAccessibleInterface* gauge = accessible(main.progressGauge);
+    auto* progressGauge = findControl<Gauge>(main, "progressGauge");
+    QAccessibleInterface* gauge = accessible(progressGauge);
     EXPECT_EQ(gauge->role(), QAccessible::ProgressBar);
     ASSERT_NE(gauge->valueInterface(), nullptr);
-    main.progressGauge->setValue(30);
+    progressGauge->setValue(30);
     EXPECT_EQ(gauge->valueInterface()->currentValue().toInt(), 30);
     EXPECT_EQ(gauge->valueInterface()->maximumValue().toInt(), 100);
 
     // The web-site link is a link that Press opens.
     testing::OpenedTargets opened;
-    QAccessibleInterface* link = accessible(set.aboutBox().webSiteLink);
+    auto* webSiteLink = findControl<LinkLabel>(set.aboutBox(), "webSiteLink");
+    QAccessibleInterface* link = accessible(webSiteLink);
     EXPECT_EQ(link->role(), QAccessible::Link);
     ASSERT_TRUE(
         link->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_EQ(opened.targets(), QStringList{set.aboutBox().webSiteLink->url()});
+    EXPECT_EQ(opened.targets(), QStringList{webSiteLink->url()});
 }
 
 TEST(AccessibleSelection, AToggledItemIsTheSelectionSavedAtExit) {
@@ -140,7 +154,8 @@ TEST(AccessibleSelection, AToggledItemIsTheSelectionSavedAtExit) {
     {
         DrawSession session;
         WindowSet set{session, {settings, LocaleSettings{}}};
-        QAccessible::queryAccessibleInterface(set.mainWindow().pickCountGroup->button(2))
+        QAccessible::queryAccessibleInterface(
+            groupItem(*findControl<RadioGroup>(set.mainWindow(), "pickCountGroup"), 2))
             ->actionInterface()
             ->doAction(QAccessibleActionInterface::toggleAction());
     }

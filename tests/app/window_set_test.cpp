@@ -15,15 +15,19 @@
 #include "about/about_box.h"
 #include "about/read_me_window.h"
 #include "controls/guard.h"
+#include "controls/label.h"
+#include "controls/timer.h"
 #include "draws/draws_data_window.h"
 #include "favourites/favourites_window.h"
 #include "mainwindow/main_window.h"
 #include "support/error_recorder.h"
+#include "support/find_control.h"
 #include "support/modal_driver.h"
 
 namespace zellupo {
 namespace {
 
+using testing::findControl;
 using testing::whenModal;
 
 class WindowSetTest : public ::testing::Test {
@@ -82,19 +86,9 @@ TEST_F(WindowSetTest, HiddenWindowsMakeTheirControlsWhenFirstShown) {
                 << window->windowTitle().toStdString();
             window->close();
         });
-        window->showModal();
+        window->exec();
         EXPECT_TRUE(window->isBuilt());
     }
-}
-
-TEST_F(WindowSetTest, MakesTheWindowsInTheirOrder) {
-    WindowSet windows(session, options);
-    const std::vector<int> order{
-        windows.mainWindow().creationNumber(), windows.aboutBox().creationNumber(),
-        windows.readMeWindow().creationNumber(), windows.drawsDataWindow().creationNumber(),
-        windows.favouritesWindow().creationNumber()};
-    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
-    EXPECT_EQ(order.back() - order.front(), 4);
 }
 
 // The Draws Data window's Clear reaches back to the main window; the counts go on.
@@ -102,10 +96,12 @@ TEST_F(WindowSetTest, ViewAndClearWorkAcrossTheWindows) {
     WindowSet windows(session, options);
     MainWindow& form = windows.mainWindow();
     form.show();
+    const auto button = [&form](const char* name) { return findControl<QPushButton>(form, name); };
+    const auto caption = [&form] { return findControl<Label>(form, "drawNumberLabel")->text(); };
     const auto draw = [&] {
-        QTest::mouseClick(form.generateButton, Qt::LeftButton);
-        QTest::mouseClick(form.stopButton, Qt::LeftButton);
-        runGuarded([&] { form.onCycleTick(); });
+        QTest::mouseClick(button("generateButton"), Qt::LeftButton);
+        QTest::mouseClick(button("stopButton"), Qt::LeftButton);
+        Q_EMIT findControl<Timer>(form, "cycleTimer")->timeout();
     };
     const auto view = [&](const std::function<void(DrawsDataWindow&)>& inWindow) {
         whenModal([&](QWidget* modal) {
@@ -113,7 +109,7 @@ TEST_F(WindowSetTest, ViewAndClearWorkAcrossTheWindows) {
             inWindow(windows.drawsDataWindow());
             modal->close();
         });
-        QTest::mouseClick(form.viewButton, Qt::LeftButton);
+        QTest::mouseClick(button("viewButton"), Qt::LeftButton);
     };
     draw();
     view([](DrawsDataWindow& drawsData) {
@@ -122,20 +118,20 @@ TEST_F(WindowSetTest, ViewAndClearWorkAcrossTheWindows) {
     draw();
     view([](DrawsDataWindow& drawsData) {
         EXPECT_EQ(drawsData.log().line(2), "Total Draw Results : 2 draws");
-        QTest::mouseClick(drawsData.clearButton, Qt::LeftButton);  // Clear
+        QTest::mouseClick(findControl<QPushButton>(drawsData, "clearButton"), Qt::LeftButton);
         EXPECT_EQ(drawsData.log().count(), 5);
-        EXPECT_FALSE(drawsData.printButton->isEnabled());
+        EXPECT_FALSE(findControl<QPushButton>(drawsData, "printButton")->isEnabled());
     });
-    EXPECT_EQ(form.drawNumberLabel->text(), "Draws Cleared");
-    EXPECT_FALSE(form.viewButton->isEnabled());
+    EXPECT_EQ(caption(), "Draws Cleared");
+    EXPECT_FALSE(button("viewButton")->isEnabled());
     EXPECT_EQ(session.drawNumber, 0);
     draw();
-    EXPECT_EQ(form.drawNumberLabel->text(), "Draw Number 1");
-    EXPECT_EQ(form.sessionLabel->text(), "Total Draws : 3");
+    EXPECT_EQ(caption(), "Draw Number 1");
+    EXPECT_EQ(findControl<Label>(form, "sessionLabel")->text(), "Total Draws : 3");
     view([](DrawsDataWindow& drawsData) {
         EXPECT_EQ(drawsData.log().line(2), "Total Draw Results : 1 draw");
         EXPECT_EQ(drawsData.log().count(), 6);
-        EXPECT_TRUE(drawsData.printButton->isEnabled());
+        EXPECT_TRUE(findControl<QPushButton>(drawsData, "printButton")->isEnabled());
     });
 }
 
@@ -152,7 +148,17 @@ TEST_F(WindowSetTest, WindowsCarryTheirCaptionsAndSizes) {
         EXPECT_EQ(window->windowTitle().toStdString(), captionAndSize.first);
         EXPECT_EQ(window->size(), captionAndSize.second);
     }
-    EXPECT_TRUE(windows.aboutBox().windowFlags().testFlag(Qt::Tool));
+    // The windows opened from another are dialogs with a caption and a close box: a utility
+    // window would be hidden by some desktops whenever another program is active.
+    for (const auto& [window, captionAndSize] : expected) {
+        if (window == &windows.mainWindow()) continue;
+        EXPECT_EQ(window->windowType(), Qt::Dialog) << captionAndSize.first;
+        const Qt::WindowFlags flags = window->windowFlags();
+        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint)) << captionAndSize.first;
+        EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))
+            << captionAndSize.first;
+    }
+    EXPECT_EQ(windows.mainWindow().windowType(), Qt::Window);
     EXPECT_FALSE(windows.mainWindow().windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(windows.mainWindow().windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
 }
@@ -161,7 +167,8 @@ TEST_F(WindowSetTest, ExitEndsTheEventLoopWithoutAQuestion) {
     testing::ErrorRecorder errors;
     WindowSet windows(session, options);
     QTimer::singleShot(0, qApp, [&] {
-        QTest::mouseClick(windows.mainWindow().exitButton, Qt::LeftButton);
+        QTest::mouseClick(findControl<QPushButton>(windows.mainWindow(), "exitButton"),
+                          Qt::LeftButton);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     });
     EXPECT_EQ(windows.run(), 0);
@@ -173,8 +180,9 @@ TEST_F(WindowSetTest, AboutAndFavouriteShowTheirWindowsModally) {
     WindowSet windows(session, options);
     windows.mainWindow().show();
     const std::pair<QPushButton*, QWidget*> buttons[] = {
-        {windows.mainWindow().aboutButton, &windows.aboutBox()},
-        {windows.mainWindow().favouriteButton, &windows.favouritesWindow()},
+        {findControl<QPushButton>(windows.mainWindow(), "aboutButton"), &windows.aboutBox()},
+        {findControl<QPushButton>(windows.mainWindow(), "favouriteButton"),
+         &windows.favouritesWindow()},
     };
     for (const auto& [button, window] : buttons) {
         QWidget* shown = nullptr;
@@ -187,6 +195,29 @@ TEST_F(WindowSetTest, AboutAndFavouriteShowTheirWindowsModally) {
         EXPECT_FALSE(window->isVisible());
         EXPECT_TRUE(windows.mainWindow().isVisible());
     }
+}
+
+TEST_F(WindowSetTest, ReadMeShowsTheReadMeWindowOverTheAboutBox) {
+    WindowSet windows(session, options);
+    windows.mainWindow().show();
+    QWidget* readMe = nullptr;
+    bool aboutOpenBelow = false;
+    testing::driveModals({
+        [&](QWidget* about) {
+            QTest::mouseClick(findControl<QPushButton>(*about, "readMeButton"), Qt::LeftButton);
+            about->close();
+        },
+        [&](QWidget* modal) {
+            readMe = modal;
+            aboutOpenBelow = windows.aboutBox().isVisible();
+            modal->close();
+        },
+    });
+    QTest::mouseClick(findControl<QPushButton>(windows.mainWindow(), "aboutButton"),
+                      Qt::LeftButton);
+    EXPECT_EQ(readMe, &windows.readMeWindow());
+    EXPECT_TRUE(aboutOpenBelow);
+    EXPECT_FALSE(windows.aboutBox().isVisible());
 }
 
 TEST(ErrorBox, ShowsTheMessageWithAFullStopUnderTheApplicationTitle) {

@@ -2,20 +2,30 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
+#include "controls/connect_guarded.h"
 #include "controls/digit_display.h"
 #include "controls/gauge.h"
+#include "controls/label.h"
 #include "controls/radio_group.h"
 #include "controls/spin_edit.h"
 #include "controls/timer.h"
 #include "engine/error.h"
 #include "support/error_recorder.h"
+#include "support/find_control.h"
 
 namespace zellupo {
 namespace {
+
+using testing::groupItem;
+using testing::spinEditor;
 
 TEST(DigitDisplay, ValueStepAndWrap) {
     DigitDisplay digits(nullptr);
@@ -30,18 +40,72 @@ TEST(DigitDisplay, ValueStepAndWrap) {
     EXPECT_EQ(digits.size(), QSize(28, 20));
 }
 
-TEST(DigitDisplay, RollsInFiveFramesFiftyMillisecondsApart) {
+// What a display shows now.
+QImage picture(DigitDisplay& display) {
+    return display.grab().toImage();
+}
+
+TEST(DigitDisplay, RollsUpwardsInFiveFramesThenStopsAndAValueSetCutsTheRollShort) {
     DigitDisplay digits(nullptr);
-    digits.setValue(9);
+    const auto still = [&digits](int value) {
+        digits.setValue(value);
+        return picture(digits);
+    };
+    const QImage ten = still(10);
+    const QImage three = still(3);
+    const QImage nine = still(9);
     digits.stepUp();
-    EXPECT_EQ(digits.rollFrame(), 1);  // the first frame is drawn at once
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return digits.rollFrame() == DigitDisplay::kRollFrames; }, 2000));
+    // The first frame is drawn at once, the others follow one by one: four with both
+    // numbers in part, the last with the new one whole.
+    std::vector<QImage> frames{picture(digits)};
+    EXPECT_NE(frames.front(), nine);
+    EXPECT_NE(frames.front(), ten);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QImage now = picture(digits);
+            if (now != frames.back()) frames.push_back(now);
+            return now == ten;
+        },
+        2000));
+    EXPECT_EQ(frames.size(), static_cast<std::size_t>(DigitDisplay::kRollFrames));
     QTest::qWait(120);
-    EXPECT_EQ(digits.rollFrame(), DigitDisplay::kRollFrames);  // and then it stops
+    EXPECT_EQ(picture(digits), ten);  // and then it stops
+
     digits.stepUp();
-    digits.setValue(3);  // a value set in code cuts the roll short
-    EXPECT_EQ(digits.rollFrame(), 0);
+    digits.setValue(3);
+    EXPECT_EQ(picture(digits), three);
+    QTest::qWait(120);
+    EXPECT_EQ(picture(digits), three);
+}
+
+// However its text is set - QLabel's setText() is all there is - a label takes the place its
+// sizing gives the new text: at once when on screen, else when it is shown.
+TEST(Label, TakesItsPlaceForEachNewTextHoweverTheTextIsSet) {
+    QWidget window;
+    window.resize(300, 100);
+    QLabel* toText =
+        new Label(&window, QStringLiteral("short"), {10, 10, 0, 0}, Label::Sizing::ToText);
+    QLabel* centred =
+        new Label(&window, QStringLiteral("short"), {100, 40, 60, 13}, Label::Sizing::Centred);
+    const auto expectFitted = [&](const char* when) {
+        EXPECT_EQ(toText->geometry(), QRect(QPoint(10, 10), toText->sizeHint())) << when;
+        EXPECT_EQ(centred->width(), std::max(60, centred->sizeHint().width())) << when;
+        EXPECT_LE(std::abs(centred->geometry().center().x() - 129), 1) << when;
+    };
+    const QString longer = QStringLiteral("a text much longer than the first");
+    window.show();
+    toText->setText(longer);
+    centred->setText(longer);
+    QCoreApplication::processEvents();
+    expectFitted("on screen");
+    ASSERT_GT(centred->width(), 60);
+
+    window.hide();
+    toText->setText(QStringLiteral("x"));
+    centred->setText(QStringLiteral("x"));
+    window.show();
+    expectFitted("shown again");
+    EXPECT_EQ(centred->geometry(), QRect(100, 40, 60, std::max(13, centred->sizeHint().height())));
 }
 
 TEST(Gauge, ClampsProgressAndReportsItsPercentage) {
@@ -58,9 +122,9 @@ class RadioGroupTest : public ::testing::Test {
 protected:
     RadioGroupTest() : group(nullptr, "You Pick", {"1", "2", "3", "4", "5", "6", "7"}, 2) {
         group.setGeometry(0, 0, 73, 85);
-        group.onItemChosen = [this] { clicks.push_back(group.currentIndex()); };
+        QObject::connect(&group, &RadioGroup::itemChosen, &group,
+                         [this](int index) { clicks.push_back(index); });
         group.setCurrentIndex(5);
-        clicks.clear();
     }
     RadioGroup group;
     std::vector<int> clicks;
@@ -84,66 +148,75 @@ TEST_F(RadioGroupTest, LooksAsTheApplicationStyleDrawsIt) {
     EXPECT_EQ(ours, picture());
 }
 
-TEST_F(RadioGroupTest, RunsItsHandlerOnlyWhenTheSelectionMovesToAnItem) {
-    const std::pair<int, int> assignments[] = {{5, 5}, {9, 6}, {6, 6}, {-3, -1}, {-1, -1}, {0, 0}};
-    for (const auto& [assigned, stored] : assignments) {
-        group.setCurrentIndex(assigned);
-        EXPECT_EQ(group.currentIndex(), stored);
+TEST_F(RadioGroupTest, AnAssignmentSaysWhenTheSelectionMovesToAnItemAndReportsNoChoice) {
+    const struct {
+        int assigned, stored;
+        bool moved;
+    } assignments[] = {{5, 5, false},   {9, 6, true},    {6, 6, false},
+                       {-3, -1, false}, {-1, -1, false}, {0, 0, true}};
+    for (const auto& a : assignments) {
+        EXPECT_EQ(group.setCurrentIndex(a.assigned), a.moved) << a.assigned;
+        EXPECT_EQ(group.currentIndex(), a.stored);
     }
-    EXPECT_EQ(clicks, (std::vector<int>{6, 0}));
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(group.button(i)->isChecked(), i == 0);
+    EXPECT_TRUE(clicks.empty());
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(groupItem(group, i)->isChecked(), i == 0);
 }
 
 TEST_F(RadioGroupTest, NoItemSelectedChecksNoButton) {
     group.setCurrentIndex(-1);
-    for (int i = 0; i < 7; ++i) EXPECT_FALSE(group.button(i)->isChecked());
+    for (int i = 0; i < 7; ++i) EXPECT_FALSE(groupItem(group, i)->isChecked());
 }
 
 TEST_F(RadioGroupTest, ItemsFillTheColumnsTopToBottom) {
     group.show();
-    EXPECT_EQ(group.button(0)->x(), group.button(3)->x());
-    EXPECT_LT(group.button(0)->y(), group.button(3)->y());
-    EXPECT_GT(group.button(4)->x(), group.button(0)->x());
-    EXPECT_EQ(group.button(4)->y(), group.button(0)->y());
+    EXPECT_EQ(groupItem(group, 0)->x(), groupItem(group, 3)->x());
+    EXPECT_LT(groupItem(group, 0)->y(), groupItem(group, 3)->y());
+    EXPECT_GT(groupItem(group, 4)->x(), groupItem(group, 0)->x());
+    EXPECT_EQ(groupItem(group, 4)->y(), groupItem(group, 0)->y());
 }
 
-TEST_F(RadioGroupTest, AssignmentsLetHandlerErrorsThroughAndClicksShowThem) {
+TEST_F(RadioGroupTest, TheUsersChoiceIsReportedAndAnErrorInItsHandlerIsShown) {
     testing::ErrorRecorder errors;
-    group.onItemChosen = [] { throw Error("Integer overflow"); };
-    EXPECT_THROW(group.setCurrentIndex(2), Error);
+    QObject window;
+    connectGuarded(&group, &RadioGroup::itemChosen, &window,
+                   [] { throw Error("Integer overflow"); });
     group.show();
-    QTest::mouseClick(group.button(4), Qt::LeftButton);
+    QTest::mouseClick(groupItem(group, 4), Qt::LeftButton);
+    QTest::mouseClick(groupItem(group, 4), Qt::LeftButton);  // already chosen: no report
     EXPECT_EQ(group.currentIndex(), 4);
+    EXPECT_EQ(clicks, std::vector<int>{4});
     EXPECT_EQ(errors.texts(), std::vector<std::string>{"Integer overflow."});
 }
 
-TEST(SpinEdit, ClampsAndRunsOnValueChangedOnlyWhenTheTextChanges) {
+TEST(SpinEdit, ClampsAndSaysWhenTheTextChangesWithoutReportingAnEdit) {
     SpinEdit spin(nullptr, 10, 99, 49);
+    const QSignalSpy edits(&spin, &SpinEdit::valueEdited);
     int changes = 0;
-    spin.onValueChanged = [&] { ++changes; };
     const std::pair<int, int> cases[] = {
         {49, 49}, {500, 99}, {120, 99}, {5, 10}, {-2147483647, 10}};
     for (const auto& [set, read] : cases) {
-        spin.setValue(set);
+        if (spin.setValue(set)) ++changes;
         EXPECT_EQ(spin.value(), read);
     }
     EXPECT_EQ(changes, 2);
-    spin.editor()->setText(QStringLiteral("x"));
+    EXPECT_EQ(edits.count(), 0);
+    spinEditor(spin)->setText(QStringLiteral("x"));
     EXPECT_EQ(spin.value(), 10);
 }
 
 TEST(SpinEdit, DeleteRemovesDigitsWhereAllowedAndAnEmptyBoxReadsAsMinimum) {
     SpinEdit spin(nullptr, 0, 99, 57, SpinEdit::DeleteKey::RemovesDigits);
     std::vector<int> seen;
-    spin.onValueChanged = [&] { seen.push_back(spin.value()); };
-    spin.editor()->setCursorPosition(0);
-    QTest::keyClick(spin.editor(), Qt::Key_Delete);
-    EXPECT_EQ(spin.editor()->text(), "7");
-    QTest::keyClick(spin.editor(), Qt::Key_Delete);
-    EXPECT_EQ(spin.editor()->text(), "");
+    QObject::connect(&spin, &SpinEdit::valueEdited, &spin, [&] { seen.push_back(spin.value()); });
+    spinEditor(spin)->setCursorPosition(0);
+    QTest::keyClick(spinEditor(spin), Qt::Key_Delete);
+    EXPECT_EQ(spinEditor(spin)->text(), "7");
+    QTest::keyClick(spinEditor(spin), Qt::Key_Delete);
+    EXPECT_EQ(spinEditor(spin)->text(), "");
     EXPECT_EQ(seen, (std::vector<int>{7, 0}));
-    QTest::keyClick(spin.editor(), Qt::Key_Up);
-    EXPECT_EQ(spin.editor()->text(), "1");
+    QTest::keyClick(spinEditor(spin), Qt::Key_Up);
+    EXPECT_EQ(spinEditor(spin)->text(), "1");
+    EXPECT_EQ(seen, (std::vector<int>{7, 0, 1}));
 }
 
 TEST(SpinEdit, ArrowsRepeatAfterFourHundredThenEveryHundredMilliseconds) {
@@ -156,9 +229,9 @@ TEST(SpinEdit, ArrowsRepeatAfterFourHundredThenEveryHundredMilliseconds) {
 
 TEST(Timer, EnablingStartsItAndTicksComeNoFasterThanTheClockTick) {
     QObject owner;
-    Timer timer(&owner, 1, false);
+    Timer timer(&owner, 1);
     int ticks = 0;
-    timer.onTimeout = [&] { ++ticks; };
+    QObject::connect(&timer, &Timer::timeout, &owner, [&] { ++ticks; });
     QTest::qWait(120);
     EXPECT_EQ(ticks, 0);
     timer.setEnabled(true);
@@ -169,14 +242,15 @@ TEST(Timer, EnablingStartsItAndTicksComeNoFasterThanTheClockTick) {
     EXPECT_EQ(ticks, stopped);
 }
 
-TEST(Timer, ErrorsFromTheHandlerReachTheErrorBox) {
+TEST(Timer, ErrorsFromAGuardedHandlerReachTheErrorBox) {
     testing::ErrorRecorder errors;
     QObject owner;
-    Timer timer(&owner, 1, true);
-    timer.onTimeout = [&] {
+    Timer timer(&owner, 1);
+    connectGuarded(&timer, &Timer::timeout, &owner, [&] {
         timer.setEnabled(false);
         throw Error("Range check error");
-    };
+    });
+    timer.setEnabled(true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !errors.boxes().empty(); }, 2000));
     EXPECT_EQ(errors.texts(), std::vector<std::string>{"Range check error."});
 }

@@ -10,10 +10,12 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -25,7 +27,9 @@
 #include <functional>
 #include <memory>
 
+#include "controls/label.h"
 #include "support/error_recorder.h"
+#include "support/find_control.h"
 #include "support/modal_driver.h"
 
 // Readable values in failure messages.
@@ -40,6 +44,7 @@ namespace zellupo {
 namespace {
 
 using testing::driveModals;
+using testing::findControl;
 using testing::ModalStep;
 
 const std::string kRule(37, '=');
@@ -54,8 +59,14 @@ QByteArray contents(const QString& fileName) {
 class DrawsDataWindowTest : public ::testing::Test {
 protected:
     DrawsDataWindowTest() {
-        form.setMainWindowControls(&mainCaption, &mainView);
         form.show();
+        introLabel = findControl<Label>(form, "introLabel");
+        logView = findControl<QPlainTextEdit>(form, "logView");
+        buttonPanel = findControl<QFrame>(form, "buttonPanel");
+        printButton = findControl<QPushButton>(form, "printButton");
+        saveButton = findControl<QPushButton>(form, "saveButton");
+        clearButton = findControl<QPushButton>(form, "clearButton");
+        exitButton = findControl<QPushButton>(form, "exitButton");
     }
 
     // The two draws the main window would append and count.
@@ -71,12 +82,13 @@ protected:
     void refresh() { form.refreshTotals(session.drawNumber, "12/31/97", "11:58:07 PM"); }
 
     [[nodiscard]] QStringList memoLines() const {
-        return form.logView->toPlainText().split(QLatin1Char('\n'));
+        return logView->toPlainText().split(QLatin1Char('\n'));
     }
 
+    // The four buttons, and whether the main window's View may stay on: no Clear reported.
     [[nodiscard]] std::vector<bool> buttonStates() const {
-        return {form.printButton->isEnabled(), form.saveButton->isEnabled(),
-                form.clearButton->isEnabled(), form.exitButton->isEnabled(), mainView.isEnabled()};
+        return {printButton->isEnabled(), saveButton->isEnabled(), clearButton->isEnabled(),
+                exitButton->isEnabled(), clearReports.isEmpty()};
     }
 
     static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
@@ -84,41 +96,47 @@ protected:
     testing::ErrorRecorder errors;
     DrawSession session;
     DrawsDataWindow form{session};
-    QLabel mainCaption{QStringLiteral("Draw Number 2")};
-    QPushButton mainView{QStringLiteral("&View")};
+    QSignalSpy clearReports{&form, &DrawsDataWindow::logCleared};
+    Label* introLabel = nullptr;
+    QPlainTextEdit* logView = nullptr;
+    QFrame* buttonPanel = nullptr;
+    QPushButton* printButton = nullptr;
+    QPushButton* saveButton = nullptr;
+    QPushButton* clearButton = nullptr;
+    QPushButton* exitButton = nullptr;
 };
 
 TEST_F(DrawsDataWindowTest, IsLaidOutAsDesigned) {
     EXPECT_EQ(form.windowTitle(), "Draws Data");
     EXPECT_EQ(form.size(), QSize(237, 335));
-    EXPECT_TRUE(form.windowFlags().testFlag(Qt::Tool));
+    EXPECT_EQ(form.windowType(), Qt::Dialog);
 
-    EXPECT_EQ(form.introLabel->geometry(), QRect(0, 0, 237, 69));
-    EXPECT_EQ(form.introLabel->text(),
+    EXPECT_EQ(introLabel->geometry(), QRect(0, 0, 237, 69));
+    EXPECT_EQ(introLabel->text(),
               "On this page you are able to view previous draw data (this session only) and print "
               "or save it out for later use. You can also clear the contents of this box to start "
               "a fresh list. Its all very simple. Just click Exit when your done.");
-    EXPECT_EQ(form.introLabel->alignment(), Qt::AlignHCenter | Qt::AlignTop);
-    EXPECT_TRUE(form.introLabel->wordWrap());
-    EXPECT_LE(form.introLabel->heightForWidth(237), 69) << "the label's text is cut off";
+    EXPECT_EQ(introLabel->alignment(), Qt::AlignHCenter | Qt::AlignTop);
+    EXPECT_TRUE(introLabel->wordWrap());
+    EXPECT_LE(introLabel->heightForWidth(237), 69) << "the label's text is cut off";
 
-    EXPECT_EQ(form.logView->geometry(), QRect(0, 72, 237, 233));
-    EXPECT_TRUE(form.logView->isReadOnly());
-    EXPECT_EQ(form.logView->lineWrapMode(), QPlainTextEdit::NoWrap);
-    EXPECT_EQ(form.logView->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_EQ(form.logView->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_FALSE(form.logView->focusPolicy() & Qt::TabFocus);
+    EXPECT_EQ(logView->geometry(), QRect(0, 72, 237, 233));
+    EXPECT_TRUE(logView->isReadOnly());
+    EXPECT_EQ(logView->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(logView->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(logView->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_FALSE(logView->focusPolicy() & Qt::TabFocus);
     // The widest line a draw adds is shown whole.
     form.appendLine("7/99 : [99] - [99] - [99] - [99] - [99] - [99] - [99]");
-    form.logView->moveCursor(QTextCursor::End);
-    EXPECT_LT(form.logView->cursorRect().right(), form.logView->viewport()->width());
+    logView->moveCursor(QTextCursor::End);
+    EXPECT_LT(logView->cursorRect().right(), logView->viewport()->width());
 
-    EXPECT_EQ(form.buttonPanel->geometry(), QRect(0, 306, 237, 29));
+    EXPECT_EQ(buttonPanel->geometry(), QRect(0, 306, 237, 29));
     const std::pair<QPushButton*, std::pair<const char*, int>> buttons[] = {
-        {form.printButton, {"&Print", 16}},
-        {form.saveButton, {"&Save", 69}},
-        {form.clearButton, {"&Clear", 122}},
-        {form.exitButton, {"&Exit", 175}}};
+        {printButton, {"&Print", 16}},
+        {saveButton, {"&Save", 69}},
+        {clearButton, {"&Clear", 122}},
+        {exitButton, {"&Exit", 175}}};
     for (const auto& [button, captionAndLeft] : buttons) {
         EXPECT_EQ(button->text(), captionAndLeft.first);
         EXPECT_EQ(button->mapTo(&form, QPoint(0, 0)).x(), captionAndLeft.second);
@@ -131,21 +149,19 @@ TEST_F(DrawsDataWindowTest, IsLaidOutAsDesigned) {
 
 TEST_F(DrawsDataWindowTest, TabGoesPrintSaveClearExitAndSkipsTheLog) {
     QApplication::setActiveWindow(&form);
-    form.printButton->setFocus();
+    printButton->setFocus();
     std::vector<QWidget*> order;
     for (int i = 0; i < 4; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order.push_back(QApplication::focusWidget());
     }
-    EXPECT_EQ(order, (std::vector<QWidget*>{form.saveButton, form.clearButton, form.exitButton,
-                                            form.printButton}));
+    EXPECT_EQ(order, (std::vector<QWidget*>{saveButton, clearButton, exitButton, printButton}));
 }
 
 TEST_F(DrawsDataWindowTest, ReturnPressesOnlyTheFocusedButton) {
     QApplication::setActiveWindow(&form);
     std::vector<std::unique_ptr<QSignalSpy>> clicks;
-    for (QPushButton* button :
-         {form.printButton, form.saveButton, form.clearButton, form.exitButton}) {
+    for (QPushButton* button : {printButton, saveButton, clearButton, exitButton}) {
         clicks.push_back(std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
     }
     const auto clickCounts = [&clicks] {
@@ -154,18 +170,18 @@ TEST_F(DrawsDataWindowTest, ReturnPressesOnlyTheFocusedButton) {
         return counts;
     };
 
-    form.logView->setFocus();
-    QTest::keyClick(form.logView, Qt::Key_Return);
-    QTest::keyClick(form.logView, Qt::Key_Enter);
-    QTest::keyClick(form.logView, Qt::Key_Escape);
+    logView->setFocus();
+    QTest::keyClick(logView, Qt::Key_Return);
+    QTest::keyClick(logView, Qt::Key_Enter);
+    QTest::keyClick(logView, Qt::Key_Escape);
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(clickCounts(), (std::vector<qsizetype>{0, 0, 0, 0}));
 
-    form.clearButton->setFocus();
-    QTest::keyClick(form.clearButton, Qt::Key_Return);
+    clearButton->setFocus();
+    QTest::keyClick(clearButton, Qt::Key_Return);
     EXPECT_EQ(clickCounts(), (std::vector<qsizetype>{0, 0, 1, 0}));
-    form.exitButton->setFocus();
-    QTest::keyClick(form.exitButton, Qt::Key_Enter, Qt::KeypadModifier);
+    exitButton->setFocus();
+    QTest::keyClick(exitButton, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(clickCounts(), (std::vector<qsizetype>{0, 0, 1, 1}));
     EXPECT_FALSE(form.isVisible());
 }
@@ -187,10 +203,10 @@ TEST_F(DrawsDataWindowTest, ViewShowsTheTotalsOfOneAndOfTwoDraws) {
     driveModals({[&](QWidget* modal) {
         EXPECT_EQ(modal, &form);
         shownTotals = memoLines().at(2);
-        click(form.exitButton);
+        click(exitButton);
     }});
     refresh();
-    form.showModal();
+    form.exec();
     EXPECT_EQ(shownTotals, "Total Draw Results : 2 draws");
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(memoLines().size(), 7);
@@ -199,7 +215,7 @@ TEST_F(DrawsDataWindowTest, ViewShowsTheTotalsOfOneAndOfTwoDraws) {
 TEST_F(DrawsDataWindowTest, ClearLeavesTheClearedHeaderAndSwitchesButtonsOff) {
     makeTwoDraws();
     refresh();
-    click(form.clearButton);
+    click(clearButton);
 
     const std::vector<std::string> cleared = {"Zellupo  Ver  2.21  By  Orrelby", kRule,
                                               "Total Draw Results : Cleared",
@@ -211,7 +227,7 @@ TEST_F(DrawsDataWindowTest, ClearLeavesTheClearedHeaderAndSwitchesButtonsOff) {
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(session.drawNumber, 0);
     EXPECT_EQ(session.totalDraws, 2);
-    EXPECT_EQ(mainCaption.text(), "Draws Cleared");
+    EXPECT_EQ(clearReports.count(), 1);
     EXPECT_TRUE(errors.boxes().empty());
 
     // The next draw starts the list again under the cleared header.
@@ -235,19 +251,19 @@ TEST_F(DrawsDataWindowTest, TheViewFollowsTheLogAndShowsItFromTheTopAfterEachCha
     const std::pair<const char*, std::function<void()>> changes[] = {
         {"draw", [this] { makeTwoDraws(); }},
         {"View", [this] { refresh(); }},
-        {"Clear", [this] { form.clearLog(); }},
+        {"Clear", [this] { click(clearButton); }},
         {"draw after Clear", [this] { makeTwoDraws(); }},
         {"View after Clear", [this] { refresh(); }},
     };
     for (int i = 0; i < 30; ++i) makeTwoDraws();
     for (const auto& [what, change] : changes) {
-        form.logView->selectAll();
-        form.logView->verticalScrollBar()->setValue(form.logView->verticalScrollBar()->maximum());
+        logView->selectAll();
+        logView->verticalScrollBar()->setValue(logView->verticalScrollBar()->maximum());
         change();
-        EXPECT_EQ(form.logView->toPlainText(), logText()) << what;
-        EXPECT_EQ(form.logView->verticalScrollBar()->value(), 0) << what;
-        EXPECT_FALSE(form.logView->textCursor().hasSelection()) << what;
-        EXPECT_EQ(form.logView->textCursor().position(), 0) << what;
+        EXPECT_EQ(logView->toPlainText(), logText()) << what;
+        EXPECT_EQ(logView->verticalScrollBar()->value(), 0) << what;
+        EXPECT_FALSE(logView->textCursor().hasSelection()) << what;
+        EXPECT_EQ(logView->textCursor().position(), 0) << what;
     }
 }
 
@@ -285,6 +301,19 @@ protected:
         };
     }
 
+    // Records the file the dialog offers - its folder and the name it starts with - and
+    // cancels.
+    static ModalStep recordOffer(QString* offered) {
+        return [offered](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr) << "no file dialog";
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(edit, nullptr);
+            *offered = dialog->directory().filePath(edit->text());
+            cancel()(modal);
+        };
+    }
+
     // Answers the question that is up and records its text.
     ModalStep answer(QMessageBox::StandardButton button) {
         return [this, button](QWidget* modal) {
@@ -300,7 +329,7 @@ protected:
     // Clicks Save with the steps armed.
     void save(std::vector<ModalStep> steps) {
         driveModals(std::move(steps));
-        click(form.saveButton);
+        click(saveButton);
     }
 
     [[nodiscard]] QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
@@ -345,7 +374,9 @@ TEST_F(DrawsDataSave, FirstSaveOffersZellupoTxtAndAsksBeforeCreating) {
               "=====================================\r\n"
               "6/49 : [05] - [12] - [23] - [31] - [40] - [47]\r\n"
               "6/49 : [02] - [09] - [17] - [26] - [38] - [44]\r\n");
-    EXPECT_EQ(form.saveDialog.fileName, path("draws.TXT"));
+    QString nextOffer;
+    save({recordOffer(&nextOffer)});
+    EXPECT_EQ(nextOffer, path("draws.TXT"));
     EXPECT_TRUE(errors.boxes().empty());
 }
 
@@ -353,9 +384,9 @@ TEST_F(DrawsDataSave, NoToCreatingKeepsTheDialogOpenAndCreatesNothing) {
     save({typeAndSave(path("draws")), answer(QMessageBox::No), cancel()});
     EXPECT_EQ(questions, QStringList{createText(path("draws.TXT"))});
     EXPECT_FALSE(QFile::exists(path("draws.TXT")));
-    EXPECT_EQ(form.saveDialog.fileName, "Zellupo.txt");
-
-    save({cancel()});
+    QString nextOffer;
+    save({recordOffer(&nextOffer)});
+    EXPECT_EQ(QFileInfo(nextOffer).fileName(), "Zellupo.txt");
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
     EXPECT_TRUE(errors.boxes().empty());
 }
@@ -395,7 +426,9 @@ TEST_F(DrawsDataSave, NameWithoutExtensionGetsTxt) {
     };
     for (const auto& [typed, saved] : cases) {
         save({typeAndSave(path(typed)), answer(QMessageBox::Yes)});
-        EXPECT_EQ(form.saveDialog.fileName, path(saved)) << typed;
+        QString nextOffer;
+        save({recordOffer(&nextOffer)});
+        EXPECT_EQ(nextOffer, path(saved)) << typed;
         EXPECT_EQ(contents(path(saved)), logBytes()) << typed;
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
@@ -481,7 +514,7 @@ TEST_F(DrawsDataPrint, WhileItWaitsTheWindowsRepaintUnderABusyCursorAndTakeNoInp
     makeTwoDraws();
     refresh();
     const std::vector<std::string> logBefore = form.log().lines();
-    const QSignalSpy printClicks(form.printButton, &QPushButton::clicked);
+    const QSignalSpy printClicks(printButton, &QPushButton::clicked);
     PaintCounter painted;
     form.installEventFilter(&painted);
 
@@ -498,16 +531,16 @@ TEST_F(DrawsDataPrint, WhileItWaitsTheWindowsRepaintUnderABusyCursorAndTakeNoInp
         paintsWhileBusy = painted.paints;
         form.update();
         if (busyTicks > 5) return;
-        click(form.printButton);
-        click(form.clearButton);
-        QTest::keyClick(form.printButton, Qt::Key_Space);
+        click(printButton);
+        click(clearButton);
+        QTest::keyClick(printButton, Qt::Key_Space);
         QCloseEvent closeBox;
         QSpontaneKeyEvent::setSpontaneous(&closeBox);
         qApp->notify(form.windowHandle(), &closeBox);  // as the window system sends it
     });
     painted.paints = 0;
     ticker.start();
-    click(form.printButton);
+    click(printButton);
     ticker.stop();
 
     EXPECT_GT(busyTicks, 1);

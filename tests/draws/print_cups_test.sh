@@ -8,8 +8,9 @@
 #      worth of draws prints as one job whose PDF reads, page by page, as laid out;
 #   3. with the queue set to reject jobs, Print names the refusal in its error box and
 #      nothing is printed;
-#   4. with the scheduler stopped (SIGSTOP), Print gives up after its bound of 5 seconds with
-#      its own message ("timeout" only guards against a hang: the time is not measured);
+#   4. with the scheduler stopped (SIGSTOP), Print gives up after its bound with its own message
+#      (the bound is made short here, so as not to wait out the five seconds; "timeout" only
+#      guards against a hang: the time is not measured);
 #   5. once the printer of the first print is gone, Print shows "Printer selected is not
 #      valid." and prints nothing;
 #   6. once the scheduler of a first print is killed, Print shows "The printing system stopped
@@ -219,7 +220,7 @@ cupsaccept "$queue"
 
 echo "== the scheduler does not answer"
 kill -STOP "$cupsd_pid"
-run_tool --print
+ZELLUPO_PRINT_PATIENCE_MS=500 run_tool --print
 kill -CONT "$cupsd_pid"
 [[ $tool_status -eq 3 ]] || fail "printing with a silent scheduler did not end in an error box"
 [[ $tool_output == "The printing system did not answer within 5 seconds." ]] ||

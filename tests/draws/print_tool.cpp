@@ -12,6 +12,9 @@
 //                                    has ended, prints again.
 //   draws_print_tool --print         prints the log of a fresh window once.
 //
+// ZELLUPO_PRINT_PATIENCE_MS, when set, is the printing system's patience in milliseconds
+// instead of the five seconds, so that a test of a silent spooler need not wait them out.
+//
 // The texts of the error boxes go to standard output, one a line; the exit status is 3 when
 // there was one, 0 otherwise, 2 on bad arguments.
 #include <sys/types.h>
@@ -23,7 +26,9 @@
 #include <QFontMetrics>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QPushButton>
 #include <QThread>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -144,6 +149,10 @@ int main(int argc, char* argv[]) {
         return 2;
     }
 
+    if (const char* patience = std::getenv("ZELLUPO_PRINT_PATIENCE_MS")) {
+        zellupo::setPrintingSystemPatience(std::chrono::milliseconds(std::atol(patience)));
+    }
+
     int errorBoxes = 0;
     zellupo::setErrorBoxRecorder([&errorBoxes](const std::string&, const std::string& text) {
         std::printf("%s\n", text.c_str());
@@ -170,7 +179,12 @@ int main(int argc, char* argv[]) {
     }
 
     form.show();
-    form.printButton->click();
+    auto* printButton = form.findChild<QPushButton*>(QStringLiteral("printButton"));
+    if (printButton == nullptr) {
+        std::fprintf(stderr, "the window has no Print button\n");
+        return 1;
+    }
+    printButton->click();
     if (losePrinter) {
         const int removed =
             QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-x"), arguments[2]});
@@ -178,14 +192,14 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "lpadmin -x failed\n");
             return 1;
         }
-        form.printButton->click();
+        printButton->click();
     }
     if (loseScheduler) {
         if (!killProcess(static_cast<pid_t>(arguments[2].toLong()))) {
             std::fprintf(stderr, "the scheduler did not end\n");
             return 1;
         }
-        form.printButton->click();
+        printButton->click();
     }
     std::fflush(stdout);
     return errorBoxes > 0 ? 3 : 0;

@@ -170,6 +170,33 @@ class ZellupoTest(ProgramFolder, unittest.TestCase):
         self.assertEqual(sorted(os.listdir(self.folder)), ["bad\udcff"])
         self.assertEqual(sorted(os.listdir(folder)), ["Zellupo.ini", "zellupo"])
 
+    def test_f_a_settings_file_far_too_large_is_named_and_left_as_it_is(self):
+        # A hundred gigabytes, sparse: no room on disk, yet a size no settings file has.
+        path = os.path.join(self.folder, "Zellupo.ini")
+        with open(path, "wb") as file:
+            file.write(b"[Options]\r\nPick=3\r\nRandom=21\r\nSelection=2\r\n")
+            file.truncate(100 << 30)
+        before = os.stat(path)
+        # The error box comes before the main window; the program then starts as on a first
+        # run and ends at once ("timeout" of each wait only guards against a hang).
+        self.app = Zellupo(self.desktop, EXECUTABLE, self.folder)
+        box = self.app.main
+        self.desktop.keys(box, "Return")
+        main = wait_for(lambda: [w for w in self.desktop.windows("Zellupo") if w != box], 10.0,
+                        "the main window")[-1]
+        self.desktop.keys(main, "alt+e")
+        error = wait_for(lambda: [w for w in self.desktop.windows("Zellupo") if w != main],
+                         10.0, "the error box at exit")
+        self.desktop.keys(error[-1], "Return")
+        self.assertEqual(self.app.wait_exit(), 0)
+        output = self.app.process.stdout.read().decode(errors="replace")
+        self.assertIn(f"Zellupo: {path} is too large to be a settings file (107374182400 bytes): "
+                      "Zellupo leaves it as it is and starts with its first-run settings.", output)
+        self.assertIn(f"Zellupo: Unable to write to {path}.", output)
+        after = os.stat(path)
+        self.assertEqual((after.st_size, after.st_blocks, after.st_mtime_ns, after.st_ino),
+                         (before.st_size, before.st_blocks, before.st_mtime_ns, before.st_ino))
+
     def assertCentred(self, window, what):
         """The window manager frames a window after it is mapped, and the program centres
         the frame then: wait a moment for that before judging."""

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -10,12 +12,21 @@
 #include <functional>
 
 #include "app/window_set.h"
-#include "controls/guard.h"
+#include "controls/label.h"
+#include "controls/radio_group.h"
+#include "controls/spin_edit.h"
+#include "controls/timer.h"
 #include "draws/draws_data_window.h"
 #include "mainwindow/main_window.h"
+#include "support/find_control.h"
 
 namespace zellupo {
 namespace {
+
+using testing::groupItem;
+using testing::spinEditor;
+
+using testing::findControl;
 
 // The whole window set; the favourites window is opened from the main window's
 // Favourite button and worked while it is up, as the user would.
@@ -27,6 +38,16 @@ protected:
 
     FavouritesWindow& window() { return windows.favouritesWindow(); }
     MainWindow& mainWindow() { return windows.mainWindow(); }
+    QPushButton* button(const char* name) { return findControl<QPushButton>(window(), name); }
+    QPushButton* mainButton(const char* name) {
+        return findControl<QPushButton>(mainWindow(), name);
+    }
+    SpinEdit* numberBox(int k) {
+        return findControl<SpinEdit>(window(), QStringLiteral("numberBox%1").arg(k));
+    }
+    Label* usingFavouritesLabel() {
+        return findControl<Label>(mainWindow(), "favouritesInUseLabel");
+    }
 
     // Opens the window with Favourite, runs `work` while it is up, and checks that the
     // window is closed afterwards when `closes` says so (else closes it with Cancel).
@@ -35,28 +56,28 @@ protected:
         QTimer::singleShot(0, qApp, [&] {
             wasShown = QApplication::activeModalWidget() == &window();
             work();
-            if (window().isVisible()) QTest::mouseClick(window().cancelButton, Qt::LeftButton);
+            if (window().isVisible()) QTest::mouseClick(button("cancelButton"), Qt::LeftButton);
         });
-        QTest::mouseClick(mainWindow().favouriteButton, Qt::LeftButton);
+        QTest::mouseClick(mainButton("favouriteButton"), Qt::LeftButton);
         EXPECT_TRUE(wasShown);
         EXPECT_FALSE(window().isVisible());
     }
     void step(int k, int times, Qt::Key key = Qt::Key_Up) {
-        for (int i = 0; i < times; ++i) QTest::keyClick(window().numberBox(k)->editor(), key);
+        for (int i = 0; i < times; ++i) QTest::keyClick(spinEditor(*numberBox(k)), key);
     }
-    void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     std::vector<int> favourites() const {
         std::vector<int> values;
         for (int k = 1; k <= 6; ++k) values.push_back(session.favourites[k]);
         return values;
     }
-    bool labelShown() { return !mainWindow().favouritesInUseLabel->isHidden(); }
+    bool labelShown() { return !usingFavouritesLabel()->isHidden(); }
 
     // A draw as the main window makes it: Generate, Stop, one tick.
     std::vector<int> draw() {
-        click(mainWindow().generateButton);
-        click(mainWindow().stopButton);
-        runGuarded([this] { mainWindow().onCycleTick(); });
+        click(mainButton("generateButton"));
+        click(mainButton("stopButton"));
+        Q_EMIT findControl<Timer>(mainWindow(), "cycleTimer")->timeout();
         std::vector<int> picks;
         for (int k = 1; k <= session.pickCount; ++k) picks.push_back(session.picks[k]);
         return picks;
@@ -71,17 +92,17 @@ protected:
 };
 
 TEST_F(FavouritesWindowTest, OkTurnsFavouritesOnExactlyWhenOneIsNonZero) {
-    inWindow([&] { click(window().okButton); });
+    inWindow([&] { click(button("okButton")); });
     EXPECT_FALSE(session.useFavourites);
     EXPECT_FALSE(labelShown());
 
     inWindow([&] {
         step(3, 17);
-        click(window().okButton);
+        click(button("okButton"));
     });
     EXPECT_TRUE(session.useFavourites);
     EXPECT_TRUE(labelShown());
-    EXPECT_EQ(mainWindow().favouritesInUseLabel->text(), "Using Favourite Numbers");
+    EXPECT_EQ(usingFavouritesLabel()->text(), "Using Favourite Numbers");
     EXPECT_EQ(favourites(), (std::vector<int>{0, 0, 17, 0, 0, 0}));
 }
 
@@ -90,7 +111,7 @@ TEST_F(FavouritesWindowTest, CancelKeepsTheChangedNumbersButNotTheSwitch) {
     inWindow([&] { step(1, 5); });
     EXPECT_EQ(session.favourites[1], 5);
     EXPECT_FALSE(session.useFavourites);
-    inWindow([&] { click(window().okButton); });
+    inWindow([&] { click(button("okButton")); });
     EXPECT_TRUE(session.useFavourites);
 
     // On: a change followed by Cancel is used by the next draw.
@@ -114,14 +135,14 @@ TEST_F(FavouritesWindowTest, ClearZeroesEverythingAndSwitchesOff) {
     inWindow([&] {
         step(2, 4);
         step(6, 9);
-        click(window().okButton);
+        click(button("okButton"));
     });
     ASSERT_TRUE(session.useFavourites);
-    inWindow([&] { click(window().clearButton); });
+    inWindow([&] { click(button("clearButton")); });
     EXPECT_FALSE(session.useFavourites);
     EXPECT_FALSE(labelShown());
     EXPECT_EQ(favourites(), std::vector<int>(6, 0));
-    for (int k = 1; k <= 6; ++k) EXPECT_EQ(window().numberBox(k)->editor()->text(), "0");
+    for (int k = 1; k <= 6; ++k) EXPECT_EQ(spinEditor(*numberBox(k))->text(), "0");
 }
 
 TEST_F(FavouritesWindowTest, SpinBoxesStayWithinZeroAndNinetyNineAndAnEmptyBoxIsZero) {
@@ -130,9 +151,9 @@ TEST_F(FavouritesWindowTest, SpinBoxesStayWithinZeroAndNinetyNineAndAnEmptyBoxIs
         EXPECT_EQ(session.favourites[4], 0);
         step(4, 105);
         EXPECT_EQ(session.favourites[4], 99);
-        EXPECT_EQ(window().numberBox(4)->editor()->text(), "99");
+        EXPECT_EQ(spinEditor(*numberBox(4))->text(), "99");
 
-        QLineEdit* editor = window().numberBox(4)->editor();
+        QLineEdit* editor = spinEditor(*numberBox(4));
         editor->setCursorPosition(0);
         QTest::keyClick(editor, Qt::Key_Delete);
         EXPECT_EQ(editor->text(), "9");
@@ -146,11 +167,11 @@ TEST_F(FavouritesWindowTest, SpinBoxesStayWithinZeroAndNinetyNineAndAnEmptyBoxIs
 }
 
 TEST_F(FavouritesWindowTest, DrawsHoldTheFavouritesInUse) {
-    mainWindow().pickCountGroup->setCurrentIndex(2);  // three numbers
+    click(groupItem(*findControl<RadioGroup>(mainWindow(), "pickCountGroup"), 2));  // three numbers
     inWindow([&] {
         step(1, 5);
         step(3, 12);
-        click(window().okButton);
+        click(button("okButton"));
     });
     for (int i = 0; i < 20; ++i) {
         const auto picks = draw();
@@ -162,13 +183,14 @@ TEST_F(FavouritesWindowTest, DrawsHoldTheFavouritesInUse) {
 
 TEST_F(FavouritesWindowTest, RepeatedAndOutOfRangeFavouritesStillGiveFullDraws) {
     for (int i = 0; i < 20; ++i)
-        QTest::mouseClick(mainWindow().highestNumberBox->downButton(), Qt::LeftButton);
+        QTest::mouseClick(findControl<SpinEdit>(mainWindow(), "highestNumberBox")->downButton(),
+                          Qt::LeftButton);
     ASSERT_EQ(session.randomBound, 30);  // highest number 29
     inWindow([&] {
         step(1, 7);
         step(2, 7);   // the same favourite twice
         step(4, 75);  // above the highest number
-        click(window().okButton);
+        click(button("okButton"));
     });
     for (int i = 0; i < 20; ++i) {
         const auto picks = draw();
@@ -182,20 +204,20 @@ TEST_F(FavouritesWindowTest, RepeatedAndOutOfRangeFavouritesStillGiveFullDraws) 
 
 TEST_F(FavouritesWindowTest, OpensOnOkAndEnterPressesTheFocusedButtonOnly) {
     inWindow([&] {
-        EXPECT_EQ(window().focusWidget(), window().okButton);
+        EXPECT_EQ(window().focusWidget(), button("okButton"));
         step(2, 4);
         // No button is the default: Enter in a spin box is refused like any typing.
-        QTest::keyClick(window().numberBox(2)->editor(), Qt::Key_Return);
+        QTest::keyClick(spinEditor(*numberBox(2)), Qt::Key_Return);
         EXPECT_TRUE(window().isVisible());
-        window().okButton->setFocus();
-        QTest::keyClick(window().okButton, Qt::Key_Return);
+        button("okButton")->setFocus();
+        QTest::keyClick(button("okButton"), Qt::Key_Return);
     });
     EXPECT_TRUE(session.useFavourites) << "Enter on Ok did not press Ok";
 
     inWindow([&] {
-        EXPECT_EQ(window().focusWidget(), window().okButton) << "each opening starts on Ok";
-        window().clearButton->setFocus();
-        QTest::keyClick(window().clearButton, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(window().focusWidget(), button("okButton")) << "each opening starts on Ok";
+        button("clearButton")->setFocus();
+        QTest::keyClick(button("clearButton"), Qt::Key_Enter, Qt::KeypadModifier);
     });
     EXPECT_FALSE(session.useFavourites) << "Enter on Clear did not press Clear";
 }

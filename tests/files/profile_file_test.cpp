@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "engine/error.h"
 #include "files/profile.h"
 #include "files/replace_file.h"
+#include "files/rollback_copy.h"
 #include "support/error_of.h"
 
 namespace zellupo {
@@ -229,15 +231,155 @@ TEST_F(ProfileFile, AFailureAtAnyStepOfAWriteLeavesTheOldFileAndNoTemporaryFile)
     }
 }
 
-TEST_F(ProfileFile, AWriteRemovesTheTemporaryFilesOfKilledSavesAndNothingElse) {
-    const std::vector<std::string> stale = {".Zellupo.ini.tmp999999-0", ".Zellupo.ini.tmp1-12"};
-    const std::vector<std::string> others = {
-        ".Zellupo.ini.tmp12-x", ".Zellupo.ini.tmp-3", ".Zellupo.ini.tmp12-", "Zellupo.ini.tmp1-2",
-        ".Zellupo.ini.tmp1-2~", ".Other.ini.tmp1-2",  ".zellupo.ini.tmp1-2", "notes.txt",
+// The rollback copies in the state folder.
+std::vector<std::string> rollbackCopies() {
+    std::vector<std::string> names;
+    std::error_code missing;
+    for (const auto& entry : fs::directory_iterator(rollbackFolder(), missing)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+// Saves in place: a second name (a hard link) keeps a rename from replacing the file.
+class InPlaceProfileFile : public ProfileFile {
+protected:
+    // The settings before and after the write below: the new text is shorter, so that a
+    // write that stops before the cut leaves a mix of both.
+    static constexpr const char* kOld = "; mine\r\n[Options]\r\nPick=4444\r\n[Other]\r\nA=1\r\n";
+    static constexpr const char* kNew = "; mine\r\n[Options]\r\nPick=7\r\n[Other]\r\nA=1\r\n";
+
+    void SetUp() override {
+        ProfileFile::SetUp();
+        m_second = (m_folder / "second name").string();
+    }
+    void putOld() {
+        fs::remove(m_second);
+        put(m_path, kOld);
+        fs::create_hard_link(m_path, m_second);
+    }
+    void write() const { Profile(m_path).writeInteger("Options", "Pick", 7); }
+    // What both names hold, when they agree.
+    std::string content() const {
+        const std::string text = contentOf(m_path);
+        return text == contentOf(m_second) ? text : "the two names differ";
+    }
+
+    std::string m_second;
+};
+
+TEST_F(InPlaceProfileFile, AFailureAtAnyStepPutsTheOldContentBackAndReportsIt) {
+    const ReplaceStep steps[] = {ReplaceStep::Backup, ReplaceStep::Reserve, ReplaceStep::Write,
+                                 ReplaceStep::Truncate, ReplaceStep::Sync};
+    for (const ReplaceStep failing : steps) {
+        SCOPED_TRACE(static_cast<int>(failing));
+        putOld();
+        std::string error;
+        {
+            const FailingStep failure(failing);
+            error = errorOf([this] { write(); });
+        }
+        // A file system that takes no room ahead still gets the whole text.
+        const bool saved = failing == ReplaceStep::Reserve;
+        EXPECT_EQ(error, saved ? "" : "Unable to write to " + m_path);
+        EXPECT_EQ(content(), saved ? kNew : kOld);
+        EXPECT_EQ(folderEntries(), (std::vector<std::string>{"Zellupo.ini", "second name"}));
+        EXPECT_EQ(rollbackCopies(), std::vector<std::string>{});
+    }
+}
+
+void killAtStep(const std::string& path, ReplaceStep killing) {
+    setReplaceStepHook([killing](ReplaceStep step) {
+        if (step == killing) ::kill(::getpid(), SIGKILL);
+        return true;
+    });
+    Profile(path).writeInteger("Options", "Pick", 7);
+    std::_Exit(0);
+}
+
+TEST_F(InPlaceProfileFile, AKillAtAnyStepLeavesWhatTheNextStartPutsBack) {
+    const ReplaceStep steps[] = {ReplaceStep::Backup, ReplaceStep::Reserve, ReplaceStep::Write,
+                                 ReplaceStep::Truncate, ReplaceStep::Sync};
+    for (const ReplaceStep killing : steps) {
+        SCOPED_TRACE(static_cast<int>(killing));
+        putOld();
+        EXPECT_EXIT(killAtStep(m_path, killing), ::testing::KilledBySignal(SIGKILL), "");
+        // Killed after its copy was made, the save left one.
+        EXPECT_EQ(rollbackCopies().size(), killing == ReplaceStep::Backup ? 0u : 1u);
+        if (killing == ReplaceStep::Sync) {
+            EXPECT_EQ(content(), kNew);  // written, not yet flushed
+        }
+        // The next start.
+        EXPECT_TRUE(restoreRollbackCopies().empty());
+        EXPECT_EQ(content(), kOld);
+        EXPECT_EQ(rollbackCopies(), std::vector<std::string>{});
+    }
+
+    // Killed in the middle of writing the text (a long new value past a 1 KiB file size
+    // limit, on a file system that takes no room ahead): half the new text over the old,
+    // until the next start puts the old back.
+    putOld();
+    const auto writeLong = [this] {
+        setReplaceStepHook([](ReplaceStep step) { return step != ReplaceStep::Reserve; });
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        ::signal(SIGXFSZ, SIG_DFL);
+        limitFileSize(1024);
+        Profile(m_path).writeText("Options", "Note", std::string(2000, 'n'));
+        std::_Exit(0);
     };
-    const std::string live = ".Zellupo.ini.tmp4-4";  // held by a save that is still writing
+    EXPECT_EXIT(writeLong(), ::testing::KilledBySignal(SIGXFSZ), "");
+    EXPECT_EQ(fs::file_size(m_path), 1024u);
+    EXPECT_TRUE(restoreRollbackCopies().empty());
+    EXPECT_EQ(content(), kOld);
+    EXPECT_EQ(rollbackCopies(), std::vector<std::string>{});
+}
+
+TEST_F(InPlaceProfileFile, ALeftoverCopyGoesBackOnlyOntoTheVeryFileItWasTakenFrom) {
+    putOld();
+    EXPECT_EXIT(killAtStep(m_path, ReplaceStep::Truncate), ::testing::KilledBySignal(SIGKILL), "");
+    ASSERT_EQ(rollbackCopies().size(), 1u);
+    // The file was replaced meanwhile (as an editor saves): the copy is of no use any more.
+    put(m_path + ".new", "mine now\r\n");
+    fs::rename(m_path + ".new", m_path);
+    EXPECT_TRUE(restoreRollbackCopies().empty());
+    EXPECT_EQ(contentOf(m_path), "mine now\r\n");
+    EXPECT_EQ(rollbackCopies(), std::vector<std::string>{});
+
+    // A save of the same file in place settles a leftover before it writes.
+    putOld();
+    EXPECT_EXIT(killAtStep(m_path, ReplaceStep::Truncate), ::testing::KilledBySignal(SIGKILL), "");
+    Profile(m_path).writeText("Other", "A", "2");
+    EXPECT_EQ(content(), "; mine\r\n[Options]\r\nPick=4444\r\n[Other]\r\nA=2\r\n");
+    EXPECT_EQ(rollbackCopies(), std::vector<std::string>{});
+}
+
+TEST_F(InPlaceProfileFile, WithoutARollbackCopyNothingIsWrittenInPlace) {
+    putOld();
+    // A state folder that cannot be made: a file stands where its parent should be.
+    const std::string saved = std::getenv("XDG_STATE_HOME");
+    put((m_folder / "not a folder").string(), "");
+    ::setenv("XDG_STATE_HOME", (m_folder / "not a folder").c_str(), 1);
+    const std::string error = errorOf([this] { write(); });
+    ::setenv("XDG_STATE_HOME", saved.c_str(), 1);
+    EXPECT_EQ(error, "Unable to write to " + m_path);
+    EXPECT_EQ(content(), kOld);
+}
+
+TEST_F(ProfileFile, AWriteRemovesTheTemporaryFilesOfKilledSavesAndNothingElse) {
+    const std::vector<std::string> stale = {".Zellupo.ini.tmpq3ZrT0aKx9Lm",
+                                            ".Zellupo.ini.tmp999999-0", ".Zellupo.ini.tmp1-12"};
+    const std::vector<std::string> others = {
+        ".Zellupo.ini.tmp12-x",         ".Zellupo.ini.tmp-3",
+        ".Zellupo.ini.tmp12-",          "Zellupo.ini.tmp1-2",
+        ".Zellupo.ini.tmp1-2~",         ".Other.ini.tmp1-2",
+        ".zellupo.ini.tmp1-2",          "notes.txt",
+        ".Zellupo.ini.tmpq3ZrT0aKx9L",  ".Zellupo.ini.tmpq3ZrT0aKx9Lm0",
+        ".Zellupo.ini.tmpq3ZrT0a-x9Lm", ".Other.ini.tmpq3ZrT0aKx9Lm",
+    };
+    const std::string live = ".Zellupo.ini.tmpLiveSave0004";  // held by a save still writing
     const std::string link = ".Zellupo.ini.tmp5-5";
-    const std::string folder = ".Zellupo.ini.tmp6-6";
+    const std::string folder = ".Zellupo.ini.tmpFolder000006";
     const auto makeFiles = [&] {
         for (const std::string& name : stale) put((m_folder / name).string(), "partial");
         for (const std::string& name : others) put((m_folder / name).string(), "keep");

@@ -7,6 +7,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@
 
 #include "engine/error.h"
 #include "files/profile.h"
+#include "files/replace_file.h"
 #include "files/text_file.h"
 #include "support/error_of.h"
 #include "support/in_child.h"
@@ -42,12 +44,16 @@ std::optional<User> nobody() {
     return User{entry->pw_uid, entry->pw_gid};
 }
 
-// The error text that `save` raises when run as `user` in a child process ("" for none).
-std::string errorAsUser(const User& user, const std::function<void()>& save) {
-    return testing::textFromChild([&user, &save]() -> std::string {
+// The error text that `save` raises when run as `user` in a child process ("" for none),
+// with `state` as the user's state folder. `prepare` runs in the child first, as root.
+std::string errorAsUser(const User& user, const fs::path& state, const std::function<void()>& save,
+                        const std::function<void()>& prepare = {}) {
+    return testing::textFromChild([&]() -> std::string {
+        if (prepare) prepare();
         if (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0) {
             return "could not become the user";
         }
+        ::setenv("XDG_STATE_HOME", state.c_str(), 1);
         return errorOf(save);
     });
 }
@@ -61,7 +67,8 @@ std::string contentOf(const fs::path& path) {
 
 std::set<std::string> entriesOf(const fs::path& folder) {
     std::set<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    std::error_code missing;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, missing)) {
         names.insert(entry.path().filename().string());
     }
     return names;
@@ -81,11 +88,13 @@ void PrintTo(const Situation& situation, std::ostream* out) {
     *out << situation.name;
 }
 
-// One of the two saves: what it writes over the old text and what the file then holds.
+// One of the two saves: what it writes over the old text, what the file then holds, and
+// how its error names a file it may not write.
 struct Save {
     const char* name;
     std::function<void(const std::string& path)> run;
     std::string expected;
+    const char* failure;
 };
 
 constexpr const char* kOld = "[Options]\r\nPick=4\r\nRandom=43\r\nSelection=3\r\n";
@@ -97,12 +106,13 @@ const Save kSaves[] = {
          edit.writeInteger("Options", "Pick", 6);
          edit.commit();
      },
-     "[Options]\r\nPick=6\r\nRandom=43\r\nSelection=3\r\n"},
+     "[Options]\r\nPick=6\r\nRandom=43\r\nSelection=3\r\n", "Unable to write to "},
     {"Log", [](const std::string& path) { saveTextFile(QString::fromStdString(path), "log\r\n"); },
-     "log\r\n"},
+     "log\r\n", "Cannot create file "},
 };
 
-class RenameCannotReplace : public ::testing::TestWithParam<Situation> {
+// A folder of root's for the test, and the user nobody.
+class TwoUsers : public ::testing::Test {
 protected:
     void SetUp() override {
         if (::geteuid() != 0) GTEST_SKIP() << "needs root to make files of two users";
@@ -113,14 +123,36 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_root = pattern;
         fs::permissions(m_root, fs::perms(0755));
+        m_state = m_root / "state";
+        fs::create_directory(m_state);
+        ASSERT_EQ(::chown(m_state.c_str(), m_user.uid, m_user.gid), 0);
     }
     void TearDown() override {
         if (!m_root.empty()) fs::remove_all(m_root);
     }
 
+    // What a save of `user` raises ("" for none).
+    std::string saveAs(const User& user, const Save& save, const fs::path& file,
+                       const std::function<void()>& prepare = {}) const {
+        return errorAsUser(
+            user, m_state, [&] { save.run(file.string()); }, prepare);
+    }
+
+    // A folder that everyone may add files to, as /tmp.
+    fs::path sharedFolder(const std::string& name, const User& owner) const {
+        const fs::path folder = m_root / name;
+        fs::create_directory(folder);
+        EXPECT_EQ(::chown(folder.c_str(), owner.uid, owner.gid), 0);
+        EXPECT_EQ(::chmod(folder.c_str(), 01777), 0);
+        return folder;
+    }
+
     User m_user;
     fs::path m_root;
+    fs::path m_state;  // the user's state folder, for rollback copies
 };
+
+class RenameCannotReplace : public TwoUsers, public ::testing::WithParamInterface<Situation> {};
 
 TEST_P(RenameCannotReplace, TheFileItselfIsWrittenAndKeepsOwnerModeAndNames) {
     const Situation& situation = GetParam();
@@ -143,7 +175,7 @@ TEST_P(RenameCannotReplace, TheFileItselfIsWrittenAndKeepsOwnerModeAndNames) {
         ASSERT_EQ(::stat(file.c_str(), &before), 0);
         const std::set<std::string> names = entriesOf(folder);
 
-        EXPECT_EQ(errorAsUser(m_user, [&] { save.run(file.string()); }), "");
+        EXPECT_EQ(saveAs(m_user, save, file), "");
 
         EXPECT_EQ(contentOf(file), save.expected);
         struct stat after {};
@@ -156,6 +188,7 @@ TEST_P(RenameCannotReplace, TheFileItselfIsWrittenAndKeepsOwnerModeAndNames) {
             EXPECT_EQ(contentOf(second), save.expected);
         }
         EXPECT_EQ(entriesOf(folder), names);
+        EXPECT_EQ(entriesOf(m_state / "zellupo"), std::set<std::string>{});
     }
 }
 
@@ -169,6 +202,146 @@ INSTANTIATE_TEST_SUITE_P(
         // A rename would give the saved name a new file and leave the old text to the other.
         Situation{"FileWithASecondName", true, 0755, true, 0640, true}),
     [](const ::testing::TestParamInfo<Situation>& info) { return info.param.name; });
+
+TEST_F(TwoUsers, NamesPlantedBesideTheTargetCannotBlockASave) {
+    const User root{};
+    const fs::path shared = sharedFolder("shared", root);
+    for (const Save& save : kSaves) {
+        SCOPED_TRACE(save.name);
+        const fs::path file = shared / (std::string(save.name) + ".ini");
+        // Another user (root) plants the names that a save of this process would have tried,
+        // and a few more.
+        const auto plant = [&file] {
+            const std::string stem = "." + file.filename().string() + ".tmp";
+            for (int i = 0; i < 100; ++i) {
+                std::ofstream(file.parent_path() /
+                              (stem + std::to_string(::getpid()) + "-" + std::to_string(i)));
+            }
+            std::ofstream(file.parent_path() / (stem + "000000000000"));
+        };
+        EXPECT_EQ(saveAs(m_user, save, file, plant), "");
+        EXPECT_EQ(contentOf(file),
+                  save.name == std::string("Log") ? save.expected : "[Options]\r\nPick=6\r\n");
+    }
+}
+
+// The kernel's rule for links in shared folders (fs.protected_symlinks), set to a value while
+// this lives and put back after. Tests that run at the same time take turns (a lock file), so
+// that each puts back the value it found.
+class LinkRule {
+public:
+    explicit LinkRule(int value)
+        : m_lock(::open("/tmp/zellupo-link-rule.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        ::flock(m_lock.get(), LOCK_EX);
+        m_saved = current();
+        set(value);
+    }
+    LinkRule(const LinkRule&) = delete;
+    LinkRule& operator=(const LinkRule&) = delete;
+    ~LinkRule() { set(m_saved); }
+
+    static int current() {
+        std::ifstream in(kSetting);
+        int value = -1;
+        in >> value;
+        return value;
+    }
+    // Both values where this process may change the setting, else the one in force.
+    static std::vector<int> values() {
+        const int now = current();
+        if (now < 0) return {};
+        std::ofstream out(kSetting);
+        out << now << std::flush;
+        if (!out) return {now};
+        return {0, 1};
+    }
+
+private:
+    static void set(int value) { std::ofstream(kSetting) << value << std::flush; }
+
+    static constexpr const char* kSetting = "/proc/sys/fs/protected_symlinks";
+    FileDescriptor m_lock;
+    int m_saved = 0;
+};
+
+// A link in a folder that everyone may add files to, and who follows it.
+struct PlantedLink {
+    const char* name;
+    bool linkIsTheUsers;     // else root's
+    bool folderIsTheUsers;   // else root's
+    bool savedByTheUser;     // else by root
+    bool followedUnderRule;  // with fs.protected_symlinks = 1
+};
+
+void PrintTo(const PlantedLink& link, std::ostream* out) {
+    *out << link.name;
+}
+
+class LinkInASharedFolder : public TwoUsers, public ::testing::WithParamInterface<PlantedLink> {};
+
+TEST_P(LinkInASharedFolder, IsFollowedExactlyWhereTheKernelWouldFollowIt) {
+    const PlantedLink& link = GetParam();
+    const User root{};
+    const User& linkOwner = link.linkIsTheUsers ? m_user : root;
+    const User& saver = link.savedByTheUser ? m_user : root;
+    const fs::path shared = sharedFolder("shared", link.folderIsTheUsers ? m_user : root);
+    // The saver's own files, which the link points to: one there, one not yet.
+    const fs::path own = m_root / "own";
+    fs::create_directory(own);
+    ASSERT_EQ(::chown(own.c_str(), saver.uid, saver.gid), 0);
+    const std::vector<int> values = LinkRule::values();
+    ASSERT_FALSE(values.empty()) << "fs.protected_symlinks cannot be read";
+    for (const int rule : values) {
+        const LinkRule setting(rule);
+        const bool followed = rule == 0 || link.followedUnderRule;
+        for (const Save& save : kSaves) {
+            SCOPED_TRACE(::testing::Message()
+                         << "fs.protected_symlinks=" << rule << ", " << save.name);
+            const fs::path target = own / (std::string(save.name) + ".ini");
+            const fs::path created = own / (std::string(save.name) + "-new.ini");
+            const fs::path planted = shared / (std::string(save.name) + ".ini");
+            const fs::path dangling = shared / (std::string(save.name) + "-new.ini");
+            fs::remove(created);
+            std::ofstream(target, std::ios::binary) << kOld;
+            ASSERT_EQ(::chown(target.c_str(), saver.uid, saver.gid), 0);
+            for (const auto& [from, to] :
+                 {std::pair{planted, target}, std::pair{dangling, created}}) {
+                fs::remove(from);
+                fs::create_symlink(to, from);
+                ASSERT_EQ(::lchown(from.c_str(), linkOwner.uid, linkOwner.gid), 0);
+            }
+
+            // What the kernel itself lets the saver do through the link.
+            const std::string kernel = testing::textFromChild([&]() -> std::string {
+                if (::setgid(saver.gid) != 0 || ::setuid(saver.uid) != 0) return "no user";
+                const int fd = ::open(planted.c_str(), O_WRONLY | O_CLOEXEC);
+                if (fd >= 0) ::close(fd);
+                return fd >= 0 ? "followed" : "refused";
+            });
+            EXPECT_EQ(kernel, followed ? "followed" : "refused");
+
+            EXPECT_EQ(saveAs(saver, save, planted),
+                      followed ? "" : save.failure + planted.string());
+            EXPECT_EQ(contentOf(target), followed ? save.expected : kOld);
+            EXPECT_EQ(saveAs(saver, save, dangling),
+                      followed ? "" : save.failure + dangling.string());
+            EXPECT_EQ(fs::exists(created), followed);
+            EXPECT_TRUE(fs::is_symlink(planted));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LinkInASharedFolder,
+    ::testing::Values(
+        // Someone else's link, in root's /tmp, that would make root write a file of root's.
+        PlantedLink{"PlantedByAnotherUser", true, false, false, false},
+        // The same in a shared folder of the user's, by root, against the user.
+        PlantedLink{"PlantedInTheUsersFolder", false, true, true, false},
+        // A link of the folder's owner is trusted, and so is the user's own.
+        PlantedLink{"TheFolderOwnersLink", false, false, true, true},
+        PlantedLink{"TheUsersOwnLink", true, false, true, true}),
+    [](const ::testing::TestParamInfo<PlantedLink>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace zellupo

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <thread>
 
 #include "engine/error.h"
 #include "files/replace_file.h"
@@ -100,6 +102,29 @@ TEST(TextFile, APipeIsWrittenForItsReaderAndNeverWaitsForOne) {
     char buffer[16] = {};
     EXPECT_EQ(::read(reader.get(), buffer, sizeof buffer), 5);
     EXPECT_STREQ(buffer, "log\r\n");
+}
+
+TEST(TextFile, AReaderThatLeavesAPipeMidSaveIsAStreamWriteError) {
+    // As in the program, a reader that leaves raises no signal but fails the write.
+    const auto previous = ::signal(SIGPIPE, SIG_IGN);
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    const QByteArray path = QFile::encodeName(pipe);
+    ASSERT_EQ(::mkfifo(path.constData(), 0600), 0);
+    FileDescriptor reader(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    ASSERT_TRUE(reader.valid());
+    // The reader takes one byte and leaves; the save has far more than a pipe holds.
+    std::thread leaving([&reader] {
+        pollfd ready{reader.get(), POLLIN, 0};
+        ::poll(&ready, 1, 60000);
+        char byte = 0;
+        [[maybe_unused]] const ssize_t count = ::read(reader.get(), &byte, 1);
+        reader.close();
+    });
+    const std::string error = errorOf(pipe, std::string(1 << 20, 'x'));
+    leaving.join();
+    ::signal(SIGPIPE, previous);
+    EXPECT_EQ(error, kStreamWriteError);
 }
 
 TEST(TextFile, ALinkSavesToTheFileItPointsToWhichKeepsItsPermissions) {
@@ -188,6 +213,31 @@ TEST(TextFile, AFullDiskLeavesTheOldFileByteForByteAndNoPartialFile) {
     // What fits is saved.
     EXPECT_EQ(disk.errorOfSave(existing, "short log\r\n"), "no error");
     EXPECT_EQ(contents(existing), "short log\r\n");
+}
+
+TEST(TextFile, AFullDiskPartWayThroughASaveInPlacePutsTheOldTextBack) {
+    const FullDisk disk;
+    const QString existing = disk.path() + QStringLiteral("/existing.txt");
+    const QString second = disk.path() + QStringLiteral("/second name");
+    const QByteArray notes = "my notes, 33 bytes, not to lose\r\n";
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(notes), 33);
+    }
+    // A second name keeps the save in place; a file system that takes no room ahead (as a
+    // copy-on-write one may need new room for every block written over) meets the full disk
+    // after the first bytes.
+    ASSERT_EQ(
+        ::link(QFile::encodeName(existing).constData(), QFile::encodeName(second).constData()), 0);
+    setReplaceStepHook([](ReplaceStep step) { return step != ReplaceStep::Reserve; });
+    const std::string error = disk.errorOfSave(existing, std::string(96 * 1024, 'x'));
+    setReplaceStepHook({});
+
+    EXPECT_EQ(error, kStreamWriteError);
+    EXPECT_EQ(contents(existing), notes);
+    EXPECT_EQ(contents(second), notes);
+    EXPECT_EQ(entries(disk.path()), (QStringList{"existing.txt", "second name"}));
 }
 
 // Runs only as an unprivileged user (root writes anywhere); text_file_unprivileged runs it

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,9 +19,12 @@
 
 #include "engine/error.h"
 #include "files/replace_file.h"
+#include "support/error_of.h"
 
 namespace zellupo {
 namespace {
+
+using testing::errorOf;
 
 // What the session held when the load assigned the group's index.
 struct Assignment {
@@ -136,6 +140,37 @@ TEST_F(SettingsFile, AFolderInThePlaceOfTheFileCountsAsNoFile) {
     EXPECT_EQ(session.pickCount, 6);
     EXPECT_EQ(session.randomBound, 50);
     EXPECT_TRUE(m_assignments.empty());
+}
+
+TEST_F(SettingsFile, AFileFarTooLargeToBeOneIsNamedLeftAsItIsAndNeverRead) {
+    // Sparse: a hundred gigabytes that take no room on disk, beginning with real settings.
+    put("[Options]\r\nPick=3\r\nRandom=21\r\nSelection=2\r\n");
+    const std::uint64_t size = 100ULL << 30;
+    ASSERT_EQ(::truncate(QFile::encodeName(m_path).constData(), static_cast<off_t>(size)), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(m_path).constData(), &before), 0);
+
+    EXPECT_EQ(errorOf([&] { checkSettingsFileSize(m_path); }),
+              m_path.toStdString() + " is too large to be a settings file (107374182400 bytes): " +
+                  "Zellupo leaves it as it is and starts with its first-run settings");
+    DrawSession session;
+    loadSettings(m_path, session, recordingGroup(session));
+    EXPECT_EQ(session.pickCount, 6);
+    EXPECT_EQ(session.randomBound, 50);
+    EXPECT_TRUE(m_assignments.empty());
+    EXPECT_EQ(errorOf([&] { saveSettings(m_path, session, 5); }),
+              "Unable to write to " + m_path.toStdString());
+
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(m_path).constData(), &after), 0);
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(after.st_blocks, before.st_blocks);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    // A file of settings size is no such case.
+    ASSERT_EQ(::truncate(QFile::encodeName(m_path).constData(), 41), 0);
+    EXPECT_EQ(errorOf([&] { checkSettingsFileSize(m_path); }), "");
 }
 
 TEST_F(SettingsFile, TheFirstSaveWritesTheSectionAndThreeKeys) {

@@ -1,6 +1,6 @@
-// Where the installed build keeps its settings file: the configuration folder that the
-// environment names, taken byte for byte, and the account's home folder when HOME is
-// unset. This binary is built with the installed build's path rule.
+// Where a program keeps its settings file: beside itself, unless it runs from the folder
+// the package installs it in; then in the configuration folder that the environment names,
+// taken byte for byte, and the account's home folder when HOME is unset.
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -19,6 +19,9 @@ namespace zellupo {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The program as the package installs it.
+const std::string kInstalledProgram = "/usr/games/zellupo";
 
 void setOrUnset(const char* name, const std::optional<std::string>& value) {
     if (value) {
@@ -68,7 +71,7 @@ TEST_F(InstalledSettingsPath, FollowsTheEnvironmentByItsBytesAndSavesThere) {
         setOrUnset("XDG_CONFIG_HOME",
                    c.config ? std::optional(m_folder + *c.config) : std::nullopt);
         const std::string expected = m_folder + c.expected;
-        const QString path = settingsFilePath();
+        const QString path = settingsFilePath(kInstalledProgram);
         EXPECT_EQ(pathBytes(path), expected);
 
         DrawSession session;
@@ -95,7 +98,30 @@ TEST_F(InstalledSettingsPath, WithoutHomeTakesTheAccountsHomeFolder) {
         setOrUnset("HOME", home);
         ::unsetenv("XDG_CONFIG_HOME");
         // Only the path: the account's real home folder is never written by a test.
-        EXPECT_EQ(pathBytes(settingsFilePath()), expected);
+        EXPECT_EQ(pathBytes(settingsFilePath(kInstalledProgram)), expected);
+    }
+}
+
+// Only the installed folder itself counts, by whatever name it is reached; every other
+// program keeps the file beside itself, whatever the environment says.
+TEST_F(InstalledSettingsPath, AnyOtherProgramKeepsItBesideItself) {
+    const std::string link = m_folder + "/games-link";
+    fs::create_directory_symlink("/usr/games", link);
+    const std::string config = m_folder + "/config";
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    const struct {
+        std::string executable;
+        std::string expected;
+    } cases[] = {
+        {link + "/zellupo", config + "/zellupo/Zellupo.ini"},
+        {"/usr/games/../games/zellupo", config + "/zellupo/Zellupo.ini"},
+        {"/usr/games/sub/zellupo", "/usr/games/sub/Zellupo.ini"},
+        {"/usr/gamesx/zellupo", "/usr/gamesx/Zellupo.ini"},
+        {"/usr/zellupo", "/usr/Zellupo.ini"},
+        {m_folder + "/build\xff/zellupo", m_folder + "/build\xff/Zellupo.ini"},
+    };
+    for (const auto& [executable, expected] : cases) {
+        EXPECT_EQ(pathBytes(settingsFilePath(executable)), expected) << executable;
     }
 }
 

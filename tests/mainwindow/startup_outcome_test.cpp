@@ -3,18 +3,38 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
 
 #include "app/window_set.h"
-#include "controls/guard.h"
+#include "controls/digit_display.h"
+#include "controls/label.h"
+#include "controls/radio_group.h"
+#include "controls/spin_edit.h"
 #include "draws/draws_data_window.h"
 #include "mainwindow/main_window.h"
 #include "support/error_recorder.h"
+#include "support/find_control.h"
 
 namespace zellupo {
 namespace {
+
+using testing::groupItem;
+
+using testing::findControl;
+
+// The main window's selection as it shows it.
+RadioGroup* pickCountGroup(const MainWindow& form) {
+    return findControl<RadioGroup>(form, "pickCountGroup");
+}
+SpinEdit* highestNumberBox(const MainWindow& form) {
+    return findControl<SpinEdit>(form, "highestNumberBox");
+}
+QString selectionCaption(const MainWindow& form) {
+    return findControl<Label>(form, "selectionLabel")->text();
+}
 
 struct Outcome {
     const char* file;  // nullptr: no settings file
@@ -46,12 +66,16 @@ TEST_P(StartupOutcome, OpensAsTheFileSays) {
     {
         WindowSet windows(session, {path, LocaleSettings{}});
         MainWindow& form = windows.mainWindow();
-        EXPECT_EQ(form.pickCountGroup->currentIndex(), o.item);
+        EXPECT_EQ(pickCountGroup(form)->currentIndex(), o.item);
         EXPECT_EQ(session.pickCount, o.pickCount);
-        EXPECT_EQ(form.highestNumberBox->value(), o.spin);
+        EXPECT_EQ(highestNumberBox(form)->value(), o.spin);
         EXPECT_EQ(session.randomBound, o.randomBound);
-        for (int k = 1; k <= 7; ++k) EXPECT_EQ(form.slotVisible(k), k <= o.visibleSlots) << k;
-        EXPECT_EQ(form.selectionLabel->text().toStdString(), o.caption);
+        for (int k = 1; k <= 7; ++k) {
+            const auto* display =
+                findControl<DigitDisplay>(form, QStringLiteral("display%1").arg(k));
+            EXPECT_EQ(!display->isHidden(), k <= o.visibleSlots) << k;
+        }
+        EXPECT_EQ(selectionCaption(form).toStdString(), o.caption);
         EXPECT_TRUE(errors.boxes().empty());
     }
     EXPECT_TRUE(errors.boxes().empty());
@@ -114,17 +138,17 @@ TEST_F(SettingsAtExit, FirstRunWritesTheSelectionAndTheNextRunRestoresIt) {
         WindowSet windows(session, {path, LocaleSettings{}});
         MainWindow& form = windows.mainWindow();
         form.show();
-        QTest::mouseClick(form.pickCountGroup->button(3), Qt::LeftButton);
+        QTest::mouseClick(groupItem(*pickCountGroup(form), 3), Qt::LeftButton);
         for (int i = 0; i < 7; ++i) {
-            QTest::mouseClick(form.highestNumberBox->downButton(), Qt::LeftButton);
+            QTest::mouseClick(highestNumberBox(form)->downButton(), Qt::LeftButton);
         }
     }
     EXPECT_EQ(fileBytes(), "[Options]\r\nPick=4\r\nRandom=43\r\nSelection=3\r\n");
     DrawSession next;
     WindowSet windows(next, {path, LocaleSettings{}});
-    EXPECT_EQ(windows.mainWindow().pickCountGroup->currentIndex(), 3);
-    EXPECT_EQ(windows.mainWindow().highestNumberBox->value(), 42);
-    EXPECT_EQ(windows.mainWindow().selectionLabel->text(), "4 Numbers Drawn From 1 - 42 inclusive");
+    EXPECT_EQ(pickCountGroup(windows.mainWindow())->currentIndex(), 3);
+    EXPECT_EQ(highestNumberBox(windows.mainWindow())->value(), 42);
+    EXPECT_EQ(selectionCaption(windows.mainWindow()), "4 Numbers Drawn From 1 - 42 inclusive");
     EXPECT_EQ(next.pickCount, 4);
 }
 
@@ -168,8 +192,8 @@ TEST_F(SettingsAtExit, ClosingTheMainWindowDuringACycleStillWritesTheSettings) {
         WindowSet windows(session, {path, LocaleSettings{}});
         MainWindow& form = windows.mainWindow();
         form.show();
-        QTest::mouseClick(form.pickCountGroup->button(1), Qt::LeftButton);
-        QTest::mouseClick(form.generateButton, Qt::LeftButton);
+        QTest::mouseClick(groupItem(*pickCountGroup(form), 1), Qt::LeftButton);
+        QTest::mouseClick(findControl<QPushButton>(form, "generateButton"), Qt::LeftButton);
         form.close();
         EXPECT_FALSE(form.isVisible());
         EXPECT_EQ(windows.drawsDataWindow().log().count(), 5);  // no draw was made

@@ -129,35 +129,72 @@ TEST(CommandLine, QtGetsEveryValueApartExceptWhereItReadsTheJoinedForm) {
     }
 }
 
-TEST(CommandLine, ADisplayIsMissingOnlyWhereTheChosenPlatformNeedsOneThatIsNotThere) {
+// A probe of a machine where only the X display ":0", the Wayland display "wayland-1" and
+// the platforms offscreen and minimal exist.
+DisplayProbe fakeProbe() {
+    return {[](const std::string& display) { return display == ":0"; },
+            [](const std::string& display) { return display == "wayland-1"; },
+            [](const std::string& platform) {
+                return platform == "offscreen" || platform == "minimal";
+            }};
+}
+
+TEST(CommandLine, TheProgramEndsWithItsOwnLineWhereNoPlatformQtMayTryWorks) {
     using Arguments = std::vector<std::string>;
     const Arguments none{"zellupo"};
+    const std::string unset = kNoDisplayMessage;
+    const auto cannotOpen = [](const char* display) {
+        return "zellupo: cannot open display \"" + std::string(display) + "\"\n";
+    };
     const struct {
         const char* what;
         Arguments arguments;
         DisplaySetting setting;
-        bool missing;
+        std::optional<std::string> line;
     } cases[] = {
-        {"nothing at all", none, {}, true},
-        {"X11", none, {"", ":0", "", false}, false},
-        {"Wayland", none, {"", "", "wayland-1", false}, false},
-        {"Wayland's default socket", none, {"", "", "", true}, false},
-        {"xcb without DISPLAY", none, {"xcb", "", "wayland-1", true}, true},
-        {"xcb told its display", {"zellupo", "-display", ":1"}, {"xcb", "", "", false}, false},
-        {"wayland without one", none, {"wayland-egl", ":0", "", false}, true},
-        {"a list, one usable", none, {"wayland;xcb", ":0", "", false}, false},
-        {"a list, none usable", none, {"wayland;xcb:nograb", "", "", false}, true},
-        {"offscreen", none, {"offscreen", "", "", false}, false},
-        {"the option wins", {"zellupo", "-platform", "minimal"}, {"xcb", "", "", false}, false},
+        {"nothing at all", none, {}, unset},
+        {"X11", none, {"", ":0", "", false}, {}},
+        {"Wayland", none, {"", "", "wayland-1", false}, {}},
+        {"Wayland's default socket", none, {"", "", "", true}, cannotOpen("wayland-0")},
+        {"an X display that does not open", none, {"", ":99", "", false}, cannotOpen(":99")},
+        {"a compositor that is not there",
+         none,
+         {"", "", "wayland-9", false},
+         cannotOpen("wayland-9")},
+        {"either one opens", none, {"", ":99", "wayland-1", false}, {}},
+        {"xcb without DISPLAY", none, {"xcb", "", "wayland-1", true}, unset},
+        {"xcb told its display", {"zellupo", "-display", ":0"}, {"xcb", ":99", "", false}, {}},
+        {"xcb told another",
+         {"zellupo", "-display", ":7"},
+         {"xcb", ":0", "", false},
+         cannotOpen(":7")},
+        {"wayland without one", none, {"wayland-egl", ":0", "", false}, unset},
+        {"wayland that does not open",
+         none,
+         {"wayland", ":0", "wayland-9", false},
+         cannotOpen("wayland-9")},
+        {"a list, one usable", none, {"wayland;xcb", ":0", "", false}, {}},
+        {"a list, none usable", none, {"wayland;xcb:nograb", "", "", false}, unset},
+        {"a list, the display that does not open named first",
+         none,
+         {"wayland;xcb", ":99", "", false},
+         cannotOpen(":99")},
+        {"offscreen", none, {"offscreen", "", "", false}, {}},
+        {"with its options", none, {"offscreen:fontengine=freetype", "", "", false}, {}},
+        {"the option wins", {"zellupo", "-platform", "minimal"}, {"xcb", "", "", false}, {}},
         {"the last option wins",
          {"zellupo", "--platform", "offscreen", "-platform", "xcb"},
          {"offscreen", "", "", false},
-         true},
-        {"a platform Qt has no plug-in for", {"zellupo", "-platform", "nope"}, {}, false},
+         unset},
+        {"a platform Qt has no plug-in for",
+         {"zellupo", "-platform", "bogus"},
+         {},
+         "zellupo: there is no platform \"bogus\"\n"},
+        {"after one that is", none, {"bogus;offscreen", "", "", false}, {}},
     };
-    for (const auto& [what, arguments, setting, missing] : cases) {
+    for (const auto& [what, arguments, setting, line] : cases) {
         SCOPED_TRACE(what);
-        EXPECT_EQ(displayMissing(arguments, setting), missing);
+        EXPECT_EQ(displayProblem(arguments, setting, fakeProbe()), line);
     }
 }
 

@@ -21,13 +21,16 @@ class CommandLineTest(unittest.TestCase):
         self.home = tempfile.mkdtemp(prefix="zellupo-command-line-")
         self.addCleanup(shutil.rmtree, self.home, ignore_errors=True)
 
-    def run_zellupo(self, *arguments, stdout=subprocess.PIPE, **extra_env):
+    def env(self, **extra_env):
         # No DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM; a sanitizer build keeps its options.
         env = {name: value for name, value in os.environ.items()
                if name in ("PATH", "LANG", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS")}
         env.update(HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
                    XDG_RUNTIME_DIR=self.home, **extra_env)
-        return subprocess.run([EXECUTABLE, *arguments], env=env, cwd=self.home,
+        return env
+
+    def run_zellupo(self, *arguments, stdout=subprocess.PIPE, **extra_env):
+        return subprocess.run([EXECUTABLE, *arguments], env=self.env(**extra_env), cwd=self.home,
                               stdout=stdout, stderr=subprocess.PIPE, text=True, timeout=60,
                               preexec_fn=no_core_dump)
 
@@ -46,20 +49,23 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual((result.returncode, result.stdout, result.stderr),
                          (2, "", "zellupo: Unknown option 'bogus'.\n" + usage))
 
-    def test_qts_options_reach_qt(self):
-        # Qt, not the program, turns down a platform it has no plug-in for.
-        result = self.run_zellupo("-platform", "no-such-platform")
-        self.assertNotIn(result.returncode, (0, 2))
-        self.assertIn('Qt platform plugin "no-such-platform"', result.stderr)
-        self.assertNotIn("zellupo:", result.stderr)
-
     def test_qts_options_reach_qt_in_every_form_the_help_shows(self):
-        for option in (["--platform", "no-such-platform"], ["--platform=no-such-platform"],
-                       ["-platform=no-such-platform"]):
+        # Qt reads the platform from each form: a platform it has no plug-in for is named.
+        for option in (["-platform", "no-such-platform"], ["--platform", "no-such-platform"],
+                       ["--platform=no-such-platform"], ["-platform=no-such-platform"]):
             with self.subTest(option=option):
                 result = self.run_zellupo(*option)
-                self.assertNotIn(result.returncode, (0, 2))
-                self.assertIn('Qt platform plugin "no-such-platform"', result.stderr)
+                self.assertEqual((result.returncode, result.stdout, result.stderr),
+                                 (1, "", 'zellupo: there is no platform "no-such-platform"\n'))
+        # A platform it has starts the program, which runs until it is ended here.
+        started = subprocess.Popen([EXECUTABLE, "--platform=offscreen"], env=self.env(),
+                                   cwd=self.home, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        try:
+            with self.assertRaises(subprocess.TimeoutExpired):
+                started.wait(3)
+        finally:
+            started.kill()
+            started.communicate()
 
     def test_without_a_display_one_plain_line_and_status_1(self):
         message = "zellupo: cannot open a display (set DISPLAY or WAYLAND_DISPLAY)\n"
@@ -69,6 +75,18 @@ class CommandLineTest(unittest.TestCase):
                 result = self.run_zellupo(*arguments, **env)
                 self.assertEqual((result.returncode, result.stdout, result.stderr),
                                  (1, "", message))
+
+    def test_a_display_that_does_not_open_is_named_and_status_1(self):
+        # No X server listens on display 99 and no compositor on wayland-99 in this home.
+        for arguments, env, display in (
+                ([], {"DISPLAY": ":99"}, ":99"),
+                (["-platform", "xcb"], {"DISPLAY": ":99", "WAYLAND_DISPLAY": "wayland-99"}, ":99"),
+                ([], {"WAYLAND_DISPLAY": "wayland-99"}, "wayland-99"),
+                ([], {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": "wayland-99"}, "wayland-99")):
+            with self.subTest(arguments=arguments, env=env):
+                result = self.run_zellupo(*arguments, **env)
+                self.assertEqual((result.returncode, result.stdout, result.stderr),
+                                 (1, "", f'zellupo: cannot open display "{display}"\n'))
 
     def test_help_or_version_that_cannot_be_written_fails(self):
         for option in ("--version", "--help", "--help-all"):

@@ -11,15 +11,15 @@
 
 namespace zellupo::testing {
 
-// What `work` returns in a forked child ("no pipe" when no child could be started).
-inline std::string textFromChild(const std::function<std::string()>& work) {
+// What `work` writes to the descriptor it is given, in a forked child that ends when `work`
+// returns ("no pipe" when no child could be started).
+inline std::string outputOfChild(const std::function<void(int out)>& work) {
     int channel[2];
     if (::pipe(channel) != 0) return "no pipe";
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
-        const std::string text = work();
-        [[maybe_unused]] const ssize_t sent = ::write(channel[1], text.data(), text.size());
+        work(channel[1]);
         std::_Exit(0);
     }
     ::close(channel[1]);
@@ -32,6 +32,14 @@ inline std::string textFromChild(const std::function<std::string()>& work) {
     int status = 0;
     ::waitpid(child, &status, 0);
     return text;
+}
+
+// What `work` returns in a forked child ("no pipe" when no child could be started).
+inline std::string textFromChild(const std::function<std::string()>& work) {
+    return outputOfChild([&work](int out) {
+        const std::string text = work();
+        [[maybe_unused]] const ssize_t sent = ::write(out, text.data(), text.size());
+    });
 }
 
 }  // namespace zellupo::testing

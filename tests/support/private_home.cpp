@@ -21,6 +21,7 @@ PrivateHome::PrivateHome() {
     set("XDG_CONFIG_HOME", m_path / ".config");
     set("XDG_CACHE_HOME", m_path / ".cache");
     set("XDG_DATA_HOME", m_path / ".local/share");
+    set("XDG_STATE_HOME", m_path / ".local/state");
 }
 
 PrivateHome::~PrivateHome() {
