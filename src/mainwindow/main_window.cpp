@@ -136,14 +136,16 @@ void MainWindow::onCreated() {
     m_session.drawNumber = 0;
     m_session.totalDraws = 0;
     ownerLabel->setText(qs(systemFacts.owner()));
-    loadSettings(m_startup.settingsPath, m_session,
-                 {[this] { return pickCountGroup->currentIndex(); },
-                  [this](std::int32_t index) { pickCountGroup->setCurrentIndex(index); }});
+    m_settingsRead =
+        loadSettings(m_startup.settingsPath, m_session,
+                     {[this] { return pickCountGroup->currentIndex(); },
+                      [this](std::int32_t index) { pickCountGroup->setCurrentIndex(index); }});
     highestNumberBox->setValue(checkedSub(m_session.randomBound, 1));
 }
 
 void MainWindow::onDestroying() {
-    saveSettings(m_startup.settingsPath, m_session, pickCountGroup->currentIndex());
+    saveSettings(m_startup.settingsPath, m_session, pickCountGroup->currentIndex(),
+                 std::move(m_settingsRead));
 }
 
 void MainWindow::showAbout() {

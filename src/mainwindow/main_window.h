@@ -22,6 +22,7 @@
 #include "controls/spin_edit.h"
 #include "controls/timer.h"
 #include "engine/draw_session.h"
+#include "files/profile.h"
 #include "system/locale_texts.h"
 
 namespace zellupo {
@@ -106,6 +107,7 @@ private:
 
     DrawSession& m_session;
     Startup m_startup;
+    ProfileSnapshot m_settingsRead;  // the settings file as creation read it, for the save
     Windows m_windows;
     QPointer<QWidget> m_focusBeforeCycle;
 };
