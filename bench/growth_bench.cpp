@@ -6,11 +6,13 @@
 // log update (the Draws Data window's appendLine, after the window was built by a View), a
 // later View (the Draws Data window's showLog, the window closed as soon as it is up), the first
 // View against one setPlainText of the same lines into a bare text view, and the print
-// layout of the log per line with the printing font's real measurements. Lines of 7 numbers
-// of 99. Every figure is a median.
+// layout of the log per line with the printing font's real measurements, and the longest
+// stall of the GUI thread during a whole print. Lines of 7 numbers of 99. Every figure is a
+// median.
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -29,6 +31,7 @@
 #include "controls/application.h"
 #include "draws/draws_data_window.h"
 #include "engine/draw.h"
+#include "printing/off_gui_thread.h"
 #include "printing/text_printer.h"
 
 namespace zellupo {
@@ -160,6 +163,61 @@ double printLayoutPerLineUs(const QString& settingsPath, int draws) {
     return 1000 * ms / static_cast<double>(lines.size());
 }
 
+// The longest stall of the GUI thread during a whole print of `count` lines of a log, and the
+// whole print's time, in milliseconds: the pages laid out and drawn as a print draws them, on
+// A4 paper, and the document handed, as the printer would take it, to a file (so no printing
+// system is needed). A timer of 1 ms on the GUI thread marks each turn of its event loop; a
+// stall is the time from one turn to the next, or from the start to the first, or from the
+// last to the end.
+struct PrintStall {
+    double longestMs = 0;
+    double wholeMs = 0;
+};
+
+PrintStall printStall(const QString& settingsPath, int count) {
+    const Run run(settingsPath, count);
+    const std::vector<std::string>& log = run.drawsData().log().lines();
+    const std::vector<std::string> lines(log.begin(), log.begin() + count);
+    const QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("print.pdf"));
+    std::vector<PrintStall> stalls;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer clock;
+        qint64 lastTurn = 0;
+        qint64 longest = 0;
+        const auto turn = [&] {
+            const qint64 now = clock.nsecsElapsed();
+            longest = std::max(longest, now - lastTurn);
+            lastTurn = now;
+        };
+        QTimer ticker;
+        ticker.setTimerType(Qt::PreciseTimer);
+        ticker.setInterval(1);
+        QObject::connect(&ticker, &QTimer::timeout, turn);
+        ticker.start();
+        clock.start();
+        {
+            const PrintDocument document = drawPrintDocument(lines, pageLayoutOf(kFallbackPaper));
+            runOffGuiThread([&] {
+                QFile output(file);
+                if (!output.open(QIODevice::WriteOnly) ||
+                    output.write(document.pdf) != document.pdf.size()) {
+                    std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+                    std::exit(1);
+                }
+            });
+        }
+        turn();
+        ticker.stop();
+        stalls.push_back(
+            {static_cast<double>(longest) / 1e6, static_cast<double>(clock.nsecsElapsed()) / 1e6});
+    }
+    std::sort(stalls.begin(), stalls.end(), [](const PrintStall& a, const PrintStall& b) {
+        return a.longestMs / a.wholeMs < b.longestMs / b.wholeMs;
+    });
+    return stalls[1];
+}
+
 }  // namespace
 }  // namespace zellupo
 
@@ -192,5 +250,11 @@ int main(int argc, char* argv[]) {
     std::printf("print layout  at 1000 %8.2f us/line   at 10000 %8.2f us/line\n", layoutSmall,
                 layoutLarge);
     printGrowth("print layout per line at 10000 / at 1000", layoutLarge / layoutSmall);
+
+    const PrintStall print = printStall(settings, 100000);
+    std::printf("whole print   at 100000 %8.1f ms   longest stall of the GUI thread %8.1f ms\n",
+                print.wholeMs, print.longestMs);
+    printGrowth("longest stall of the GUI thread / the whole print, at 100000 lines",
+                print.longestMs / print.wholeMs);
     return 0;
 }

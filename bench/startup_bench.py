@@ -5,10 +5,12 @@ against the same window with one line of text, which pays what every program tha
 text pays for its fonts.
 
 Both start alternately under one Xvfb (started with -noreset, so that it does not reset
-after every client) with a private session bus. Prints the median ratios of whole-process
-wall time and peak memory; then Zellupo's start-up with a 10 MB settings file against a
-small one (time as a "growth:" line, and peak memory as a multiple of the file's size); then
-Zellupo's CPU use over 10 s idle before its first draw and 10 s after it.
+after every client) with a private session bus, each from the small launcher measured_run,
+which counts the program's own time, memory and reads. Prints the median ratios of
+whole-process wall time and peak memory; then Zellupo's start-up with a 10 MB settings file
+against a small one (time as a "growth:" line, and peak memory and the bytes read as
+multiples of the file's size); then Zellupo's CPU use over 10 s idle before its first draw
+and 10 s after it.
 
 Usage: startup_bench.py [BUILD_DIR]   (RUNS=n sets the number of start-ups of each)
 """
@@ -35,15 +37,14 @@ def start_session_bus(env):
 
 
 def one_run(command, env, cwd):
-    """Wall time (s) and peak resident memory (KiB) of one whole process."""
-    began = time.perf_counter()
-    process = subprocess.Popen(command, env=env, cwd=cwd, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.PIPE)
-    _, status, usage = os.wait4(process.pid, 0)
-    elapsed = time.perf_counter() - began
-    if status != 0:
-        sys.exit(f"{command[0]} ended with status {status}: {process.stderr.read().decode()}")
-    return elapsed, usage.ru_maxrss
+    """Wall time (s), peak resident memory (KiB) and bytes read of one whole process, as
+    bench/measured_run counts them: this interpreter's own memory is not counted."""
+    launcher = os.path.join(BUILD, "bench", "measured_run")
+    run = subprocess.run([launcher] + command, env=env, cwd=cwd, capture_output=True, text=True)
+    if run.returncode != 0:
+        sys.exit(f"{command[0]} ended with status {run.returncode}: {run.stderr}")
+    elapsed_ns, peak, read = (int(field) for field in run.stdout.split())
+    return elapsed_ns / 1e9, peak, read
 
 
 def cpu_seconds(pid):
@@ -108,9 +109,15 @@ def write_settings(folder, size):
         settings.write("".join(lines))
 
 
-def settings_growth(env, workdir):
-    """Median start-up time and peak memory of Zellupo with a settings file of
-    SETTINGS_SIZE bytes and with a small one, each program beside its own file."""
+# How long before a run the settings file must have been written for the run to keep what
+# its start-up read for the save at exit (files/profile.h, kProfileSettleTime, with room).
+SETTINGS_SETTLE_SECONDS = 3.5
+
+
+def prepare_settings(workdir):
+    """A copy of Zellupo's start-up beside a settings file of SETTINGS_SIZE bytes, and one
+    beside a small one; the commands that start them. Written before anything is timed: the
+    files are then as old as any user's settings file from an earlier day."""
     commands = {}
     for name, size in (("small", 0), ("large", SETTINGS_SIZE)):
         folder = os.path.join(workdir, name)
@@ -118,23 +125,20 @@ def settings_growth(env, workdir):
         shutil.copy(os.path.join(BUILD, "bench", "startup_zellupo"), folder)
         write_settings(folder, size)
         commands[name] = [os.path.join(folder, "startup_zellupo")]
-    return median_runs(commands, env, workdir)
+    return commands, time.monotonic()
 
 
 def median_runs(commands, env, workdir):
-    """Median wall time and peak memory of each command, started RUNS times in turn after
-    one run each that warms the caches."""
+    """Median wall time, peak memory and bytes read of each command, started RUNS times in
+    turn after one run each that warms the caches."""
     for command in commands.values():
         one_run(command, env, workdir)
-    times = {name: [] for name in commands}
-    memory = {name: [] for name in commands}
+    runs = {name: [] for name in commands}
     for _ in range(RUNS):
         for name, command in commands.items():
-            elapsed, peak = one_run(command, env, workdir)
-            times[name].append(elapsed)
-            memory[name].append(peak)
-    return ({name: statistics.median(values) for name, values in times.items()},
-            {name: statistics.median(values) for name, values in memory.items()})
+            runs[name].append(one_run(command, env, workdir))
+    return tuple({name: statistics.median(figures[i] for figures in values)
+                  for name, values in runs.items()} for i in range(3))
 
 
 def main():
@@ -145,9 +149,10 @@ def main():
     env["DBUS_SESSION_BUS_ADDRESS"] = address
     workdir = tempfile.mkdtemp(prefix="zellupo-bench-")
     try:
+        settings, written = prepare_settings(workdir)
         programs = {name: [os.path.join(BUILD, "bench", "startup_" + name)]
                     for name in ("empty", "text", "zellupo")}
-        t, m = median_runs(programs, env, workdir)
+        t, m, _ = median_runs(programs, env, workdir)
         print(f"start-up   empty {t['empty'] * 1000:6.1f} ms   text {t['text'] * 1000:6.1f} ms"
               f"   zellupo {t['zellupo'] * 1000:6.1f} ms")
         print(f"           ratio to empty {t['zellupo'] / t['empty']:.2f} (budget 1.25)"
@@ -156,11 +161,16 @@ def main():
               f"  zellupo {m['zellupo'] / 1024:6.1f} MiB")
         print(f"           ratio to empty {m['zellupo'] / m['empty']:.2f} (budget 1.15)"
               f"   to text {m['zellupo'] / m['text']:.2f}")
-        t, m = settings_growth(env, workdir)
+        time.sleep(max(0.0, written + SETTINGS_SETTLE_SECONDS - time.monotonic()))
+        t, m, r = median_runs(settings, env, workdir)
         print(f"settings   small {t['small'] * 1000:6.1f} ms   10 MB {t['large'] * 1000:6.1f} ms"
               f"   peak RSS {(m['large'] - m['small']) / 1024:.1f} MiB above a small start-up"
               f" = {(m['large'] - m['small']) * 1024 / SETTINGS_SIZE:.2f} x the file's size"
               f" (budget 3)")
+        if r['large'] >= 0 and r['small'] >= 0:
+            print(f"           bytes read above a small start-up"
+                  f" = {(r['large'] - r['small']) / SETTINGS_SIZE:.2f} x the file's size"
+                  f" (the file read once a run: 1)")
         print("growth: start-up with a 10 MB settings file / with a small one = "
               f"{t['large'] / t['small']:.2f}")
         before, after = idle_cpu(env, workdir)

@@ -1,6 +1,6 @@
-// The profile functions on a file: a fresh read for every call (one for several keys), and
-// writes that replace the file whole through a temporary file, so a failed or interrupted save
-// loses nothing.
+// The profile functions on a file: a fresh read for every call (one for several keys), kept
+// for a later edit when asked, and writes that replace the file whole through a temporary
+// file, so a failed or interrupted save loses nothing.
 #include "files/profile.h"
 
 #include <fcntl.h>
@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -47,11 +48,11 @@ private:
 };
 
 // The whole content of a regular file; nothing when it is absent, not a regular file, larger
-// than kProfileFileLimit or cannot be read. Never waits on a pipe or device.
-std::optional<FileBytes> readFile(const std::string& path) {
+// than kProfileFileLimit or cannot be read. Never waits on a pipe or device. `status`
+// receives the file's status as the read began.
+std::optional<FileBytes> readFile(const std::string& path, struct stat& status) {
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!file.valid()) return std::nullopt;
-    struct stat status {};
     if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
         static_cast<std::uint64_t>(status.st_size) > kProfileFileLimit) {
         return std::nullopt;
@@ -74,6 +75,19 @@ std::optional<FileBytes> readFile(const std::string& path) {
     }
 }
 
+std::optional<FileBytes> readFile(const std::string& path) {
+    struct stat ignored {};
+    return readFile(path, ignored);
+}
+
+std::chrono::nanoseconds sinceEpoch(const timespec& time) {
+    return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+}
+
+bool sameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
 }  // namespace
 
 std::optional<std::uint64_t> oversizeProfileFile(const std::string& path) {
@@ -84,6 +98,18 @@ std::optional<std::uint64_t> oversizeProfileFile(const std::string& path) {
     }
     return static_cast<std::uint64_t>(status.st_size);
 }
+
+struct ProfileSnapshot::Version {
+    FileBytes bytes;
+    struct stat status;
+
+    // Whether the file that `now` describes is still this version.
+    [[nodiscard]] bool isCurrent(const struct stat& now) const {
+        return now.st_dev == status.st_dev && now.st_ino == status.st_ino &&
+               now.st_size == status.st_size && sameTime(now.st_mtim, status.st_mtim) &&
+               sameTime(now.st_ctim, status.st_ctim);
+    }
+};
 
 Profile::Profile(const std::string& fileName) : m_fullPath(fileName) {
     std::error_code error;
@@ -104,14 +130,25 @@ std::int32_t Profile::readInteger(std::string_view section, std::string_view key
 }
 
 std::vector<std::optional<std::int32_t>> Profile::readIntegers(
-    std::string_view section, const std::vector<std::string_view>& keys) const {
-    const std::optional<FileBytes> content = readFile(m_fullPath);
+    std::string_view section, const std::vector<std::string_view>& keys,
+    ProfileSnapshot* keep) const {
+    const std::chrono::nanoseconds began = std::chrono::system_clock::now().time_since_epoch();
+    struct stat status {};
+    std::optional<FileBytes> content = readFile(m_fullPath, status);
+    if (keep != nullptr) keep->m_version.reset();
     std::vector<std::optional<std::int32_t>> numbers(keys.size());
     if (!content) return numbers;
     const std::vector<std::optional<std::string>> values =
         findProfileValues(content->text(), section, keys);
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (values[i]) numbers[i] = profileInteger(values[i]->substr(0, kProfileTextLimit));
+    }
+    // Only a file that had settled before the read is sure to show any later change in
+    // its change time.
+    if (keep != nullptr && sinceEpoch(status.st_ctim) + keep->m_settleTime <= began &&
+        content->text().size() == static_cast<std::size_t>(status.st_size)) {
+        keep->m_version = std::make_shared<const ProfileSnapshot::Version>(
+            ProfileSnapshot::Version{std::move(*content), status});
     }
     return numbers;
 }
@@ -153,9 +190,13 @@ void ProfileEdit::commit() const {
     if (exists) {
         if (!S_ISREG(status.st_mode)) throw failure;
         if (!writableInPlace(*target)) throw failure;
-        old = readFile(*target);
-        if (!old) throw failure;  // its other lines would be lost
-        content = old->text();
+        if (m_earlier.m_version != nullptr && m_earlier.m_version->isCurrent(status)) {
+            content = m_earlier.m_version->bytes.text();
+        } else {
+            old = readFile(*target);
+            if (!old) throw failure;  // its other lines would be lost
+            content = old->text();
+        }
     } else if (errno != ENOENT) {
         throw failure;
     }

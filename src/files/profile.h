@@ -1,7 +1,9 @@
 // The profile functions: named values in sections of a small INI text file. A Profile
 // remembers only its file name; every read opens the file anew and every write replaces it
 // whole, so nothing is held open or cached. A ProfileEdit makes several writes to one file
-// reach it as one replacement, and readIntegers reads several keys from one read.
+// reach it as one replacement, and readIntegers reads several keys from one read. A read
+// may keep what it found (ProfileSnapshot) for a later edit of the same file, which then
+// reads the file again only when it is no longer the version that was read.
 //
 // The INI text reads as Windows reads it, so that a file written or hand-edited there
 // reads the same here:
@@ -26,8 +28,10 @@
 // blank line when the file does not already end with one. The file is written with CR LF.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -93,6 +97,32 @@ inline constexpr std::uint64_t kProfileFileLimit = 64ULL << 20;
 // nothing.
 [[nodiscard]] std::optional<std::uint64_t> oversizeProfileFile(const std::string& path);
 
+// How long before a read a file must have last changed for the read to be kept in a
+// snapshot. A change made after the read must leave the file with other change times than
+// the read saw, and file systems keep those times only to a tick of their own (two seconds
+// on FAT) taken from a clock that lags by up to one tick of the system's.
+inline constexpr std::chrono::milliseconds kProfileSettleTime{3000};
+
+// A profile file as one read found it: its bytes, and the marks that tell whether the file
+// is still that version (device, inode, size, modification and change times). Empty when
+// there was no file to read, or when the file changed less than the settle time before the
+// read began; then an edit reads the file itself.
+class ProfileSnapshot {
+public:
+    explicit ProfileSnapshot(std::chrono::milliseconds settleTime = kProfileSettleTime)
+        : m_settleTime(settleTime) {}
+
+    [[nodiscard]] bool empty() const { return m_version == nullptr; }
+
+private:
+    friend class Profile;
+    friend class ProfileEdit;
+    struct Version;
+
+    std::chrono::milliseconds m_settleTime;
+    std::shared_ptr<const Version> m_version;
+};
+
 class Profile {
 public:
     // Remembers the file's full path (relative names are taken from the current folder
@@ -111,8 +141,10 @@ public:
                                            std::int32_t defaultValue) const;
     // Several keys of one section from one read of the file: element i is the number
     // that readInteger reads for keys[i], or nothing where it would give its default.
+    // With `keep`, the file as this read found it goes there.
     [[nodiscard]] std::vector<std::optional<std::int32_t>> readIntegers(
-        std::string_view section, const std::vector<std::string_view>& keys) const;
+        std::string_view section, const std::vector<std::string_view>& keys,
+        ProfileSnapshot* keep = nullptr) const;
 
     // Sets the key, creating the file and the section as needed: one ProfileEdit with this
     // one write (see there for how the file is replaced and what fails).
@@ -130,7 +162,11 @@ private:
 // and two programs saving at the same moment leave one of their saves whole, never a mix.
 class ProfileEdit {
 public:
-    explicit ProfileEdit(const Profile& profile) : m_fullPath(profile.fullPath()) {}
+    // With `earlier`, what an earlier read of the file found: the commit takes the file's
+    // text from there instead of reading it again, as long as the file is still the version
+    // that was read.
+    explicit ProfileEdit(const Profile& profile, ProfileSnapshot earlier = ProfileSnapshot())
+        : m_fullPath(profile.fullPath()), m_earlier(std::move(earlier)) {}
 
     void writeText(std::string_view section, std::string_view key, std::string_view value);
     // Writes the number's decimal text.
@@ -151,6 +187,7 @@ public:
 
 private:
     std::string m_fullPath;
+    ProfileSnapshot m_earlier;
     std::vector<ProfileWrite> m_writes;
 };
 

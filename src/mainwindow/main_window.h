@@ -17,6 +17,7 @@
 
 #include "controls/fixed_window.h"
 #include "engine/draw_session.h"
+#include "files/profile.h"
 #include "system/locale_texts.h"
 
 class QPushButton;
@@ -82,6 +83,7 @@ private:
 
     DrawSession& m_session;
     Startup m_startup;
+    ProfileSnapshot m_settingsRead;  // the settings file as creation read it, for the save
     QPointer<QWidget> m_focusBeforeCycle;
 
     Label* m_generatingLabel = nullptr;

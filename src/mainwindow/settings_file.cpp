@@ -93,19 +93,22 @@ QString settingsFilePath() {
     return settingsFilePath(executable);
 }
 
-void loadSettings(const QString& path, DrawSession& session, const SelectionGroup& group) {
+ProfileSnapshot loadSettings(const QString& path, DrawSession& session,
+                             const SelectionGroup& group) {
+    ProfileSnapshot read;
     if (noFileAt(path)) {
         session.randomBound = 50;
         session.pickCount = 6;
-        return;
+        return read;
     }
     // The three keys from one read of the file.
     const std::vector<std::optional<std::int32_t>> values =
-        profileAt(path).readIntegers(kSection, {kPick, kRandom, kSelection});
+        profileAt(path).readIntegers(kSection, {kPick, kRandom, kSelection}, &read);
     session.pickCount = values[0].value_or(session.pickCount);
     const std::int32_t random = values[1].value_or(session.randomBound);
     if (random != INT32_MIN) session.randomBound = random;
     group.setCurrentIndex(values[2].value_or(group.currentIndex()));
+    return read;
 }
 
 void checkSettingsFileSize(const QString& path) {
@@ -116,12 +119,13 @@ void checkSettingsFileSize(const QString& path) {
     }
 }
 
-void saveSettings(const QString& path, const DrawSession& session, std::int32_t selection) {
+void saveSettings(const QString& path, const DrawSession& session, std::int32_t selection,
+                  ProfileSnapshot loaded) {
     // The user's configuration folder may not exist yet (an installed program's first run).
     makeFolderOf(path);
     // One replacement of the file for all three keys: a save that is cut short, or two
     // programs ending at the same moment, never leave a file that mixes old and new values.
-    ProfileEdit save(profileAt(path));
+    ProfileEdit save(profileAt(path), std::move(loaded));
     save.writeInteger(kSection, kPick, session.pickCount);
     save.writeInteger(kSection, kRandom, session.randomBound);
     save.writeInteger(kSection, kSelection, selection);

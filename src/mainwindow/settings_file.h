@@ -1,6 +1,7 @@
 // The settings file "Zellupo.ini": the shape of a draw carried from one run to the next.
 // The main window loads it once while it is created and saves it once when it is
-// destroyed; in between nothing touches the file.
+// destroyed; in between nothing touches the file. The save takes the file as the load read
+// it, so a run reads the file once, unless it changed in between.
 //
 //   [Options]
 //   Pick=6          <- DrawSession::pickCount
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "engine/draw_session.h"
+#include "files/profile.h"
 
 namespace zellupo {
 
@@ -43,8 +45,10 @@ struct SelectionGroup {
 // randomBound 50, pickCount 6, the group untouched. With one: pickCount,
 // randomBound, then the group's index, each from its key or, when the key is missing or
 // no number, the value it has now. A "Random" of -2147483648 counts as missing (its
-// highest number, one less, does not exist). Never reports a failure.
-void loadSettings(const QString& path, DrawSession& session, const SelectionGroup& group);
+// highest number, one less, does not exist). Never reports a failure. Returns the file as
+// it was read, for the save.
+ProfileSnapshot loadSettings(const QString& path, DrawSession& session,
+                             const SelectionGroup& group);
 
 // Raises an error that names the file when it is too large to be a settings file
 // (files/profile.h, kProfileFileLimit): such a file is neither read nor written, and stays
@@ -52,8 +56,11 @@ void loadSettings(const QString& path, DrawSession& session, const SelectionGrou
 void checkSettingsFileSize(const QString& path);
 
 // Writes "Pick", "Random" and "Selection" as they stand, in one replacement of the file
-// (ProfileEdit): a reader sees the old values or all three new ones. When the file cannot
-// be written, raises Error("Unable to write to <full path>") and the file stays as it was.
-void saveSettings(const QString& path, const DrawSession& session, std::int32_t selection);
+// (ProfileEdit): a reader sees the old values or all three new ones. The file's other lines
+// come from `loaded` when the file is still as the load read it, else from a read of the
+// file. When the file cannot be written, raises Error("Unable to write to <full path>") and
+// the file stays as it was.
+void saveSettings(const QString& path, const DrawSession& session, std::int32_t selection,
+                  ProfileSnapshot loaded = ProfileSnapshot());
 
 }  // namespace zellupo

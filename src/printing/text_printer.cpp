@@ -122,8 +122,17 @@ std::vector<PrintedPage> drawDocument(const std::vector<std::string>& lines,
 
 }  // namespace
 
+PrintDocument drawPrintDocument(const std::vector<std::string>& lines, const QPageLayout& page) {
+    // Qt paints on a PDF writer, text included, on any thread: a font is looked up in the
+    // font database under its lock, and each thread keeps a font cache of its own.
+    PrintDocument document;
+    runOffGuiThread([&] { document.pages = drawDocument(lines, page, document.pdf); });
+    return document;
+}
+
 std::vector<PrintedPage> TextPrinter::print(const std::vector<std::string>& lines) {
-    // Every wait on the printing system runs off the GUI thread; the pages are drawn on it.
+    // Every wait on the printing system, and the drawing of the pages, runs off the GUI
+    // thread.
     const BusyCursor busy;
     std::optional<PrintingSystem> printing;
     std::optional<PrinterQueue> printer = m_printer;
@@ -136,13 +145,12 @@ std::vector<PrintedPage> TextPrinter::print(const std::vector<std::string>& line
     m_printer = printer;
     Paper paper;
     runOffGuiThread([&] { paper = printing->paperOf(*printer); });
-    QByteArray document;
-    std::vector<PrintedPage> pages = drawDocument(lines, pageLayoutOf(paper), document);
+    PrintDocument document = drawPrintDocument(lines, pageLayoutOf(paper));
     runOffGuiThread([&] {
-        printing->print(*printer, std::string_view(document.constData(),
-                                                   static_cast<std::size_t>(document.size())));
+        printing->print(*printer, std::string_view(document.pdf.constData(),
+                                                   static_cast<std::size_t>(document.pdf.size())));
     });
-    return pages;
+    return std::move(document.pages);
 }
 
 std::optional<std::string> TextPrinter::printerName() const {

@@ -3,10 +3,12 @@
 // is a pure function (layoutPages) so that it can be checked without a printer;
 // TextPrinter asks the printing system for the printer and its paper, measures with the
 // font, lays the lines out, draws them into a PDF document on that paper and hands the
-// document to the printer (printing_system.h), which bounds every wait. Those waits run off
-// the GUI thread: meanwhile the windows repaint under a busy cursor and take no input.
+// document to the printer (printing_system.h), which bounds every wait. Those waits, and
+// the laying out and drawing of the pages, run off the GUI thread: meanwhile the windows
+// repaint under a busy cursor and take no input, however long the log.
 #pragma once
 
+#include <QByteArray>
 #include <QPageLayout>
 #include <QPainter>
 #include <functional>
@@ -64,6 +66,19 @@ using PrintedPage = std::vector<PrintedLine>;
 // The page of a sheet of paper: its size, upright, with the printer's margins; what lies
 // inside the margins is the printable area that lines are laid out on.
 [[nodiscard]] QPageLayout pageLayoutOf(const Paper& paper);
+
+// The document of a print: the pages as laid out, and the PDF document they are drawn in.
+struct PrintDocument {
+    std::vector<PrintedPage> pages;
+    QByteArray pdf;
+};
+
+// Lays the lines out on the page in the printing font and draws them into a PDF document,
+// off the GUI thread (off_gui_thread.h), so that the windows stay alive however many pages
+// it takes; the lines must not change meanwhile. Raises kPrinterNotValid when the page cannot
+// be set up and kNoPrintFont when no font can draw the text.
+[[nodiscard]] PrintDocument drawPrintDocument(const std::vector<std::string>& lines,
+                                              const QPageLayout& page);
 
 class TextPrinter {
 public:

@@ -1,5 +1,6 @@
-// The profile functions on real files: reading anew each time, writing by replacement,
-// and what a failed or killed write leaves behind.
+// The profile functions on real files: reading anew each time, writing by replacement, an
+// edit that takes the file from an earlier read, and what a failed or killed write leaves
+// behind.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -409,6 +411,97 @@ TEST_F(ProfileFile, AWriteRemovesTheTemporaryFilesOfKilledSavesAndNothingElse) {
     ::close(liveFd);
     Profile(m_path).writeInteger("Options", "Pick", 8);
     EXPECT_FALSE(fs::exists(m_folder / live));
+}
+
+// The bytes this process has read so far ("rchar"), or nothing where the system does not
+// count them.
+std::optional<long long> bytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    long long count = 0;
+    while (io >> name >> count) {
+        if (name == "rchar:") return count;
+    }
+    return std::nullopt;
+}
+
+TEST_F(ProfileFile, AnEditTakesTheFileFromAnEarlierReadWhileTheFileIsStillThatVersion) {
+    if (!bytesReadSoFar()) GTEST_SKIP() << "the system does not count the bytes read";
+    // A megabyte of other lines, which the edit keeps, and the key it changes.
+    std::string others = "[Other]\r\n";
+    while (others.size() < (1u << 20)) others += "Key=some text kept here\r\n";
+    const std::string options = "[Options]\r\nPick=6\r\n";
+    const auto sameSizeOthers = [&] {
+        std::string changed = others;
+        changed.replace(changed.find("some"), 4, "SOME");
+        return changed;
+    };
+    // What happens to the file between the read and the edit, and the other lines it has then.
+    using Change = std::function<std::string()>;
+    const std::vector<std::pair<const char*, Change>> changes = {
+        {"nothing", [&] { return others; }},
+        {"replaced by a file of the same size",
+         [&] {
+             const std::string changed = sameSizeOthers();
+             const std::string next = m_path + ".next";
+             put(next, changed + options);
+             fs::rename(next, m_path);
+             return changed;
+         }},
+        {"rewritten in place, same size, another modification time",
+         [&] {
+             struct stat before {};
+             EXPECT_EQ(::stat(m_path.c_str(), &before), 0);
+             const std::string changed = sameSizeOthers();
+             std::fstream(m_path, std::ios::in | std::ios::out | std::ios::binary) << changed;
+             const timespec times[2] = {before.st_atim, {before.st_mtim.tv_sec + 1, 0}};
+             EXPECT_EQ(::utimensat(AT_FDCWD, m_path.c_str(), times, 0), 0);
+             return changed;
+         }},
+        {"grown in place",
+         [&] {
+             std::ofstream(m_path, std::ios::app | std::ios::binary) << "\r\n";
+             return others;
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        put(m_path, others + options);
+        const Profile profile(m_path);
+        // The file is new; a file saved in an earlier run has long settled.
+        ProfileSnapshot read(std::chrono::milliseconds(0));
+        EXPECT_EQ(profile.readIntegers("Options", {"Pick"}, &read),
+                  std::vector<std::optional<std::int32_t>>{6});
+        ASSERT_FALSE(read.empty());
+        const std::string expectedOthers = change();
+        const bool unchanged = std::string_view(what) == "nothing";
+
+        const long long start = *bytesReadSoFar();
+        ProfileEdit edit(profile, read);
+        edit.writeInteger("Options", "Pick", 7);
+        edit.commit();
+        const long long readByTheEdit = *bytesReadSoFar() - start;
+        if (unchanged) {
+            EXPECT_LT(readByTheEdit, 4096) << "the edit read the file again";
+        } else {
+            EXPECT_GE(readByTheEdit, static_cast<long long>(others.size()));
+        }
+        EXPECT_EQ(contentOf(m_path),
+                  expectedOthers + "[Options]\r\nPick=7\r\n" +
+                      (std::string_view(what) == "grown in place" ? "\r\n" : ""));
+    }
+}
+
+TEST_F(ProfileFile, AReadKeepsNothingOfAFileThatChangedTooShortlyBefore) {
+    const Profile profile(m_path);
+    ProfileSnapshot read;
+    (void)profile.readIntegers("Options", {"Pick"}, &read);
+    EXPECT_TRUE(read.empty()) << "no file";
+
+    // Just written: a change right after the read could leave the same change time.
+    put(m_path, "[Options]\r\nPick=6\r\n");
+    (void)profile.readIntegers("Options", {"Pick"}, &read);
+    EXPECT_TRUE(read.empty());
 }
 
 }  // namespace
