@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -40,6 +41,47 @@ int printAnswer(const CommandLineAnswer& answer) {
     return *answer.exitStatus;
 }
 
+// A probe that finds every display open and every platform there.
+const DisplayProbe kEverythingOpens{[](const std::string&) { return true; },
+                                    [](const std::string&) { return true; },
+                                    [](const std::string&) { return true; }};
+
+// While the application object is made: Qt's messages are held back, and should Qt end the
+// program because no platform could be started, the program's own line says why (the
+// display is then probed) and it ends with status 1. Otherwise the messages held back go
+// out as Qt would have written them, after the fatal one too if the cause is unclear.
+class PlatformFailureWatch {
+public:
+    explicit PlatformFailureWatch(const std::vector<std::string>& arguments) {
+        s_arguments = &arguments;
+        s_previous = qInstallMessageHandler(hold);
+    }
+    PlatformFailureWatch(const PlatformFailureWatch&) = delete;
+    PlatformFailureWatch& operator=(const PlatformFailureWatch&) = delete;
+    ~PlatformFailureWatch() {
+        qInstallMessageHandler(s_previous);
+        for (const std::string& message : s_held) std::fprintf(stderr, "%s\n", message.c_str());
+        s_held.clear();
+    }
+
+private:
+    static void hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        s_held.push_back(qFormatLogMessage(type, context, text).toLocal8Bit().toStdString());
+        if (type != QtFatalMsg) return;
+        if (const std::optional<std::string> problem = displayProblem(
+                *s_arguments, systemDisplaySetting(), systemDisplayProbe(*s_arguments))) {
+            std::fputs(problem->c_str(), stderr);
+            std::_Exit(1);
+        }
+        for (const std::string& message : s_held) std::fprintf(stderr, "%s\n", message.c_str());
+        s_held.clear();
+    }
+
+    static inline const std::vector<std::string>* s_arguments = nullptr;
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline std::vector<std::string> s_held;
+};
+
 }  // namespace
 
 int runZellupo(int argc, char* argv[], const std::function<void(WindowSet&)>& started) {
@@ -54,9 +96,11 @@ int runZellupo(int argc, char* argv[], const std::function<void(WindowSet&)>& st
     // Qt's options in the forms Qt reads; these strings outlive the application object.
     std::vector<std::string> arguments = qtArguments(std::vector<std::string>(argv, argv + argc));
     // Where Qt would find nothing to show the windows on, it would abort with a message about
-    // its plug-ins: say instead what is missing.
+    // its plug-ins: say instead what is missing. A display that is not set at all is seen
+    // here; one that does not open, or a platform Qt does not have, only once Qt has tried
+    // (so that a start that works pays for no second connection to the display).
     if (const std::optional<std::string> problem =
-            displayProblem(arguments, systemDisplaySetting(), systemDisplayProbe(arguments))) {
+            displayProblem(arguments, systemDisplaySetting(), kEverythingOpens)) {
         std::fputs(problem->c_str(), stderr);
         return 1;
     }
@@ -64,7 +108,12 @@ int runZellupo(int argc, char* argv[], const std::function<void(WindowSet&)>& st
     for (std::string& argument : arguments) qtArgv.push_back(argument.data());
     qtArgv.push_back(nullptr);
     int qtArgc = static_cast<int>(arguments.size());
-    QApplication application(qtArgc, qtArgv.data());
+    std::optional<QApplication> made;
+    {
+        const PlatformFailureWatch watch(arguments);
+        made.emplace(qtArgc, qtArgv.data());
+    }
+    QApplication& application = *made;
     initialiseApplicationObject(application);
     installQtTranslations(QLocale::system());
     // A save in place that was killed left the old content in a rollback copy: it goes back
