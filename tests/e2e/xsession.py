@@ -153,8 +153,6 @@ class XSession:
 
     def title(self, window_id):
         value = self.property(window_id, "_NET_WM_NAME", self.atom("UTF8_STRING"))
-        if value is None:
-            value = self.property(window_id, "WM_NAME", Xatom.STRING)
         return value.decode() if value is not None else None
 
     def transient_for(self, window_id):
