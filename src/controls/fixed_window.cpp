@@ -1,21 +1,21 @@
 #include "controls/fixed_window.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
 
-#include "controls/window_placement.h"
-
 namespace zellupo {
 namespace {
 
-// A shown window is checked every few milliseconds until the window manager has framed it;
-// a window manager that draws no frame is believed after a few checks.
-constexpr int kFrameCheckMs = 20;
-constexpr int kUnframedChecks = 5;
-constexpr int kFrameChecks = 100;
+// A shown window is checked every few milliseconds until its frame has stood centred for
+// a few checks in a row. A window with no frame after a second has no window manager; a
+// framed one is given a few seconds in all.
+constexpr int kCentringCheckMs = 20;
+constexpr int kUnframedChecks = 50;
+constexpr int kCentringChecks = 200;
+constexpr int kSteadyChecks = 3;
 
 // Under Wayland the compositor alone places windows: a program cannot move its own.
 bool placesItsOwnWindows() {
@@ -37,16 +37,14 @@ FixedWindow::FixedWindow(const QString& caption, int clientWidth, int clientHeig
     Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
     if (border == Border::ToolWindow) {
-        // A dialog, not a utility window: a desktop may hide a program's utility windows
-        // whenever another program is active.
-        flags |= Qt::Dialog;
+        flags |= Qt::Tool;
     } else {
         flags |= Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint;
     }
     setWindowFlags(flags);
     setFont(designFont());
-    m_frameCheck.setInterval(kFrameCheckMs);
-    connect(&m_frameCheck, &QTimer::timeout, this, &FixedWindow::checkFrame);
+    m_centring.setInterval(kCentringCheckMs);
+    connect(&m_centring, &QTimer::timeout, this, &FixedWindow::centreFrame);
 }
 
 void FixedWindow::ensureBuilt() {
@@ -65,35 +63,8 @@ void FixedWindow::setVisible(bool visible) {
             m_opener->window()->createWinId();
             windowHandle()->setTransientParent(m_opener->window()->windowHandle());
         }
-        if (!isVisible() && placesItsOwnWindows()) {
-            showCentred();
-            return;
-        }
     }
     QDialog::setVisible(visible);
-}
-
-// The window is placed before it is shown, where its frame will be centred: from the frame
-// it had when last shown, else from the window manager's estimate, else by having the
-// window manager centre the frame wherever the client alone would be centred.
-void FixedWindow::showCentred() {
-    createWinId();
-    QWindow* window = windowHandle();
-    const QScreen* target = m_opener != nullptr ? m_opener->window()->screen() : screen();
-    m_area = target->geometry();
-    std::optional<QMargins> frame = m_frame;
-    if (!frame) frame = expectedFrame(*window);
-    setGeometry(QRect(centredClientPosition(m_area, size(), frame.value_or(QMargins())), size()));
-    if (frame) {
-        QDialog::setVisible(true);
-    } else {
-        showWithFrameCentredOnClient(*window, [this] { QDialog::setVisible(true); });
-    }
-    if (windowManagerFrames()) {
-        m_frameChecks = 0;
-        m_unframedChecks = 0;
-        m_frameCheck.start();
-    }
 }
 
 void FixedWindow::keyPressEvent(QKeyEvent* event) {
@@ -117,39 +88,47 @@ void FixedWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
     if (m_initialFocus != nullptr) m_initialFocus->setFocus();
+    if (!placesItsOwnWindows()) return;
+    m_centringChecks = 0;
+    m_steadyChecks = 0;
+    m_centring.start();
+}
+
+// Qt places a window before a window manager has framed it, so the frame it centres is a
+// guess, and a window manager may place the window itself when it maps it. The window is
+// centred from its real frame: once it is on screen and framed, it is moved wherever its
+// frame is not centred, and the checks end when it has stayed centred for a few of them.
+// The frame usually comes with a move, else a check every few milliseconds finds it.
+void FixedWindow::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    if (m_centring.isActive()) centreFrame();
 }
 
 void FixedWindow::hideEvent(QHideEvent* event) {
-    m_frameCheck.stop();
+    m_centring.stop();
     QDialog::hideEvent(event);
 }
 
-bool FixedWindow::event(QEvent* event) {
-    // A desktop may activate a window that a modal window blocks (a Wayland compositor does
-    // when the user clicks it); the keys would then reach no window at all.
-    if (event->type() == QEvent::WindowActivate) {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal != nullptr && modal != this && modal->isVisible()) modal->activateWindow();
-    }
-    return QDialog::event(event);
-}
-
-// Once the window manager has framed the shown window, its frame is known for the next
-// showing; and where the window manager put the frame elsewhere than asked, it is centred.
-void FixedWindow::checkFrame() {
+void FixedWindow::centreFrame() {
     QWindow* window = windowHandle();
-    if (window == nullptr || ++m_frameChecks > kFrameChecks) {
-        m_frameCheck.stop();
+    if (window == nullptr || screen() == nullptr || ++m_centringChecks > kCentringChecks) {
+        m_centring.stop();
         return;
     }
-    if (!window->isExposed()) return;
+    // Asked of the window itself: the widget's copy of the frame may be older.
     const QMargins frame = window->frameMargins();
-    if (frame.isNull() && ++m_unframedChecks < kUnframedChecks) return;
-    m_frameCheck.stop();
-    m_frame = frame;
-    const QPoint centred =
-        centredClientPosition(m_area, size(), frame) - QPoint(frame.left(), frame.top());
-    if (window->framePosition() != centred) window->setFramePosition(centred);
+    if (frame.isNull() && m_centringChecks > kUnframedChecks) m_centring.stop();
+    if (!window->isExposed() || frame.isNull()) return;
+    const QRect area = screen()->geometry();
+    const QSize outer = size().grownBy(frame);
+    const QPoint centred(area.x() + (area.width() - outer.width()) / 2,
+                         area.y() + (area.height() - outer.height()) / 2);
+    if (window->framePosition() != centred) {
+        m_steadyChecks = 0;
+        window->setFramePosition(centred);
+    } else if (++m_steadyChecks >= kSteadyChecks) {
+        m_centring.stop();
+    }
 }
 
 }  // namespace zellupo

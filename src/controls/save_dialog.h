@@ -1,10 +1,7 @@
 // The save-file dialog: a title, a file name that is offered and afterwards holds the chosen
 // full path, a default extension for names typed without one, a file-type filter, and a
-// question before an existing file is replaced or a new one created. It is the desktop's own
-// file chooser where the desktop offers one (a GTK or KDE platform theme, a portal), else
-// the toolkit's widget-based dialog. The two questions are the program's own either way:
-// asked while the widget-based dialog stays open, or after a desktop's chooser has closed,
-// which then opens again on the same name when the answer is No.
+// question before an existing file is replaced or a new one created. It is the toolkit's
+// own widget-based file dialog, so that it looks and behaves the same on every desktop.
 #pragma once
 
 #include <QString>

@@ -229,8 +229,7 @@ class Zellupo:
     """The built program, copied into a folder of its own so that its settings file is
     the test's; HOME points there too, so nothing of the user's is read or written."""
 
-    def __init__(self, desktop, executable, folder, settings=None, as_nobody=False, cwd=None,
-                 wait=True, env=None):
+    def __init__(self, desktop, executable, folder, settings=None, as_nobody=False, cwd=None):
         self.desktop = desktop
         self.folder = folder
         self.program = os.path.join(folder, "zellupo")
@@ -239,7 +238,7 @@ class Zellupo:
         if settings is not None:
             with open(self.settings_path, "wb") as file:
                 file.write(settings)
-        env = dict(desktop.env, HOME=folder, **(env or {}))
+        env = dict(desktop.env, HOME=folder)
         command = [self.program]
         if as_nobody:
             # Root ignores permission bits; an unprivileged user does not.
@@ -253,7 +252,7 @@ class Zellupo:
                        *command]
         self.process = subprocess.Popen(command, cwd=cwd or folder, env=env,
                                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-        self.main = desktop.wait_window("Zellupo") if wait else None
+        self.main = desktop.wait_window("Zellupo")
 
     @property
     def settings_path(self):
