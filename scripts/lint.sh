@@ -29,32 +29,34 @@ python3 - "$commands" "$scratch" <<'PY' > "$scratch/jobs"
 import json, os, shlex, sys
 commands, scratch = sys.argv[1], sys.argv[2]
 root = os.getcwd()
-flags_of = {}
+entries = {}
 for entry in json.load(open(commands)):
     path = os.path.relpath(entry["file"], root)
     parts = path.split(os.sep)
-    if len(parts) < 3 or parts[0] != "src" or "_autogen" in path:
+    if len(parts) != 3 or parts[0] != "src" or "_autogen" in path:
         continue
     args = entry.get("arguments") or shlex.split(entry["command"])
     kept, skip = [], False
     for a in args[1:]:
         if skip:
             skip = False
-            continue
-        if a in ("-o", "-c"):
-            skip = a == "-o"
-            continue
-        if a == entry["file"] or a.endswith(path):
-            continue
-        kept.append(a)
-    flags_of.setdefault(parts[1], (args[0], entry["directory"], kept))
+        elif a == "-o":
+            skip = True
+        elif a != "-c" and not a.endswith(path):
+            kept.append(a)
+    entries[path] = (args[0], entry["directory"], kept)
+# A header takes the flags of its own source file, else of the source in its folder that
+# sees the most (the one with the most include folders and definitions).
 for folder in sorted(os.listdir("src")):
-    if folder not in flags_of:
+    mine = {p: e for p, e in entries.items() if p.split(os.sep)[1] == folder}
+    if not mine:
         continue
-    compiler, directory, flags = flags_of[folder]
+    widest = max(mine.values(), key=lambda e: len(e[2]))
     for name in sorted(os.listdir(os.path.join("src", folder))):
         if not name.endswith(".h"):
             continue
+        compiler, directory, flags = mine.get(
+            os.path.join("src", folder, name[:-2] + ".cpp"), widest)
         unit = os.path.join(scratch, f"{folder}__{name}.cpp")
         with open(unit, "w") as f:
             f.write(f'#include "{folder}/{name}"\n')
