@@ -1,11 +1,20 @@
 # Two commands do everything on a fresh Debian machine:
 #   make run    install what is missing, build, start Zellupo
 #   make test   install what is missing, build, run every test
-BUILD ?= build
+# The build is one of CMakePresets.json's, each in its own folder: normal (the default),
+# sanitizer, release. "make test PRESET=sanitizer" runs every test under the sanitizers.
+PRESET ?= normal
+build_dir_normal := build
+build_dir_sanitizer := build-asan
+build_dir_release := build-release
+build_dir_package := build
+BUILD ?= $(build_dir_$(PRESET))
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# In CI a warning fails the build.
+werror := $(if $(filter true,$(CI)),-DZELLUPO_WERROR=ON)
 
-.PHONY: all deps deps-test configure build run test bench fuzz package clean
+.PHONY: all deps deps-test configure build run test bench fuzz package lint clean
 
 all: build
 
@@ -16,7 +25,7 @@ deps-test:
 	@bash scripts/install-deps.sh test
 
 configure:
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) > /dev/null
+	@cmake --preset $(PRESET) -B $(BUILD) $(werror) $(CMAKE_FLAGS) > /dev/null
 
 build: deps configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -25,7 +34,7 @@ build: deps configure
 # adds no error of its own.
 run: deps
 	@if bash scripts/check-display.sh; then \
-	    cmake -S . -B $(BUILD) $(CMAKE_FLAGS) > /dev/null && \
+	    cmake --preset $(PRESET) -B $(BUILD) $(werror) $(CMAKE_FLAGS) > /dev/null && \
 	    cmake --build $(BUILD) -j $(JOBS) --target zellupo && \
 	    ./$(BUILD)/zellupo; \
 	fi
@@ -44,6 +53,11 @@ bench: deps-test configure
 package:
 	@bash scripts/install-deps.sh package
 	@bash scripts/build-package.sh $(BUILD) $(JOBS)
+
+# The layout, header and clang-tidy checks, on the normal build.
+lint: build
+	@bash scripts/install-deps.sh lint
+	@bash scripts/lint.sh $(BUILD) $(JOBS)
 
 fuzz: deps-test
 	@bash fuzz/run.sh build-fuzz

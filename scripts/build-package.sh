@@ -23,7 +23,7 @@ else
     output=$build
     # Started from make (make package), the build would name every folder it enters.
     unset MAKELEVEL
-    cmake -S "$source_dir" -B "$build" > /dev/null
+    cmake -S "$source_dir" --preset package -B "$build" > /dev/null
     cmake --build "$build" -j "${2:-$(nproc)}" --target zellupo zellupo_compressed_docs
 fi
 

@@ -97,7 +97,7 @@ bool platformExists(const std::vector<std::string>& qtArguments, const std::stri
                                         .toObject()
                                         .value(QStringLiteral("Keys"))
                                         .toArray();
-            for (const QJsonValue& key : keys) {
+            for (const auto& key : keys) {
                 if (key.toString().compare(name, Qt::CaseInsensitive) == 0) return true;
             }
         }

@@ -105,6 +105,7 @@ int runZellupo(int argc, char* argv[], const std::function<void(WindowSet&)>& st
         return 1;
     }
     std::vector<char*> qtArgv;
+    qtArgv.reserve(arguments.size() + 1);
     for (std::string& argument : arguments) qtArgv.push_back(argument.data());
     qtArgv.push_back(nullptr);
     int qtArgc = static_cast<int>(arguments.size());

@@ -23,8 +23,8 @@ constexpr std::string_view kMagic = "zellupo-rollback 1";
 constexpr std::string_view kNamePrefix = "rollback-";
 constexpr std::size_t kNameRandomLength = 12;
 // The magic, five fields of " " + 16 hex digits, " " + 8 hex digits and "\n".
-constexpr std::size_t kHeaderSize = kMagic.size() + 5 * 17 + 9 + 1;
-constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kHeaderSize = kMagic.size() + std::size_t{5} * 17 + 9 + 1;
+constexpr std::size_t kChunk = std::size_t{64} * 1024;
 
 struct Header {
     FileIdentity identity;

@@ -54,6 +54,8 @@ namespace {
     X(pwgMediaForPWG)
 // clang-format on
 
+// The macros take a function's name, which cannot stand in parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define ZELLUPO_CUPS_POINTER(name) decltype(&::name) name = nullptr;
 ZELLUPO_CUPS_FUNCTIONS(ZELLUPO_CUPS_POINTER)
 #undef ZELLUPO_CUPS_POINTER
@@ -71,6 +73,7 @@ bool cupsLoaded() {
     found = found && name != nullptr;
         ZELLUPO_CUPS_FUNCTIONS(ZELLUPO_CUPS_LOOKUP)
 #undef ZELLUPO_CUPS_LOOKUP
+        // NOLINTEND(bugprone-macro-parentheses)
         return found;
     }();
     return loaded;

@@ -107,7 +107,7 @@ std::vector<PrintedPage> drawDocument(const std::vector<std::string>& lines,
     // Without any font the text would be drawn as nothing at all: a blank page.
     if (QFontInfo(painter.font()).family().isEmpty()) throw Error(kNoPrintFont);
     const QFontMetrics metrics = painter.fontMetrics();
-    const std::vector<PrintedPage> pages =
+    std::vector<PrintedPage> pages =
         layoutPages(lines, textWidth, {writer.width(), writer.height(), metrics.height()});
 
     for (std::size_t index = 0; index < pages.size(); ++index) {
