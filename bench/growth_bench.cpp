@@ -239,15 +239,16 @@ constexpr const char* kMemoryRunOption = "--memory-run";
 // The peak resident memory in KiB of a memory run of this program, the median of three, each
 // started by measured_run.
 long memoryRunPeakKiB(bool viewed, int draws) {
-    const QString launcher = QCoreApplication::applicationDirPath() + QStringLiteral("/measured_run");
+    const QString launcher =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/measured_run");
     std::vector<long> peaks;
     for (int i = 0; i < 3; ++i) {
         QProcess run;
         run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        run.start(launcher, {QCoreApplication::applicationFilePath(),
-                             QLatin1String(kMemoryRunOption),
-                             viewed ? QStringLiteral("viewed") : QStringLiteral("never"),
-                             QString::number(draws)});
+        run.start(
+            launcher,
+            {QCoreApplication::applicationFilePath(), QLatin1String(kMemoryRunOption),
+             viewed ? QStringLiteral("viewed") : QStringLiteral("never"), QString::number(draws)});
         if (!run.waitForFinished(-1) || run.exitStatus() != QProcess::NormalExit ||
             run.exitCode() != 0) {
             std::fprintf(stderr, "the memory run did not end well\n");

@@ -282,10 +282,9 @@ TEST_F(DrawsDataWindowTest, DrawsWhileClosedReachTheViewInOneChangeAtTheNextView
     EXPECT_EQ(document->blockCount(), 7);
 
     refresh();
-    const auto atTheEnd = std::count_if(changes.begin(), changes.end(),
-                                        [endBefore](const QList<QVariant>& change) {
-                                            return change.at(0).toInt() >= endBefore;
-                                        });
+    const auto atTheEnd = std::count_if(
+        changes.begin(), changes.end(),
+        [endBefore](const QList<QVariant>& change) { return change.at(0).toInt() >= endBefore; });
     EXPECT_EQ(atTheEnd, 1) << "changes to the view: " << changes.count();
     QStringList logLines;
     for (const std::string& line : form.log().lines()) logLines << QString::fromStdString(line);
