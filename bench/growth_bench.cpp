@@ -9,6 +9,11 @@
 // layout of the log per line with the printing font's real measurements, and the longest
 // stall of the GUI thread during a whole print. Lines of 7 numbers of 99. Every figure is a
 // median.
+//
+// The memory that the log view costs is the peak resident memory of two separate runs of
+// this program, each started by bench/measured_run (which counts the run's own memory): one
+// makes the draws with the Draws Data window viewed before and after them, so that the view
+// is built and then shows every line, the other makes them with the window never built.
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -17,11 +22,13 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -218,6 +225,49 @@ PrintStall printStall(const QString& settingsPath, int count) {
     return stalls[1];
 }
 
+// The run that the memory figure measures: `draws` draws, and when `viewed`, a View before
+// and after them.
+void memoryRun(const QString& settingsPath, bool viewed, int draws) {
+    Run run(settingsPath, 0);
+    if (viewed) run.view();
+    for (int i = 0; i < draws; ++i) run.draw();
+    if (viewed) run.view();
+}
+
+constexpr const char* kMemoryRunOption = "--memory-run";
+
+// The peak resident memory in KiB of a memory run of this program, the median of three, each
+// started by measured_run.
+long memoryRunPeakKiB(bool viewed, int draws) {
+    const QString launcher =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/measured_run");
+    std::vector<long> peaks;
+    for (int i = 0; i < 3; ++i) {
+        QProcess run;
+        run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        run.start(
+            launcher,
+            {QCoreApplication::applicationFilePath(), QLatin1String(kMemoryRunOption),
+             viewed ? QStringLiteral("viewed") : QStringLiteral("never"), QString::number(draws)});
+        if (!run.waitForFinished(-1) || run.exitStatus() != QProcess::NormalExit ||
+            run.exitCode() != 0) {
+            std::fprintf(stderr, "the memory run did not end well\n");
+            std::exit(1);
+        }
+        // "<wall nanoseconds> <peak RSS KiB> <bytes read>"
+        const QList<QByteArray> fields = run.readAllStandardOutput().simplified().split(' ');
+        bool number = false;
+        const long peak = fields.size() == 3 ? fields[1].toLong(&number) : 0;
+        if (!number) {
+            std::fprintf(stderr, "measured_run printed no peak memory\n");
+            std::exit(1);
+        }
+        peaks.push_back(peak);
+    }
+    std::sort(peaks.begin(), peaks.end());
+    return peaks[1];
+}
+
 }  // namespace
 }  // namespace zellupo
 
@@ -230,6 +280,10 @@ int main(int argc, char* argv[]) {
     initialiseApplicationObject(application);
     const QTemporaryDir settingsDir;
     const QString settings = settingsDir.filePath(QStringLiteral("Zellupo.ini"));
+    if (argc == 4 && std::strcmp(argv[1], kMemoryRunOption) == 0) {
+        memoryRun(settings, std::strcmp(argv[2], "viewed") == 0, std::atoi(argv[3]));
+        return 0;
+    }
 
     const auto growth = [&settings](const char* what, double (*measure)(const QString&, int)) {
         const double small = measure(settings, 100);
@@ -256,5 +310,12 @@ int main(int argc, char* argv[]) {
                 print.wholeMs, print.longestMs);
     printGrowth("longest stall of the GUI thread / the whole print, at 100000 lines",
                 print.longestMs / print.wholeMs);
+
+    const long viewedKiB = memoryRunPeakKiB(true, 100000);
+    const long neverKiB = memoryRunPeakKiB(false, 100000);
+    std::printf("peak memory   at 100000 draws: log view built %7.1f MB   never built %7.1f MB\n",
+                static_cast<double>(viewedKiB) / 1024, static_cast<double>(neverKiB) / 1024);
+    printGrowth("memory with the log view built / never built, at 100000 draws",
+                static_cast<double>(viewedKiB) / static_cast<double>(neverKiB));
     return 0;
 }

@@ -14,13 +14,13 @@ namespace {
 const QPixmap& digitStrip(qreal devicePixelRatio) {
     if (devicePixelRatio > 1.0) {
         static const QPixmap doubled = [] {
-            QPixmap pixmap = resourcePixmap(QStringLiteral(":/zellupo/digits@2x.png"));
+            QPixmap pixmap = resourcePixmap(QStringLiteral(":/zellupo/digits@2x.pixels"));
             pixmap.setDevicePixelRatio(2.0);
             return pixmap;
         }();
         return doubled;
     }
-    static const QPixmap normal = resourcePixmap(QStringLiteral(":/zellupo/digits.png"));
+    static const QPixmap normal = resourcePixmap(QStringLiteral(":/zellupo/digits.pixels"));
     return normal;
 }
 

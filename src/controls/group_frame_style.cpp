@@ -15,10 +15,10 @@ namespace zellupo {
 namespace {
 
 constexpr QLatin1StringView kFusion("fusion");
-// Fusion's frame image in the toolkit's resources, its border, and the gap Fusion leaves
-// between the caption and the top of the frame.
-constexpr QLatin1StringView kFrameImage(
-    ":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png");
+// Fusion's frame image (the build copies it from the toolkit's resources into the
+// program's), its border, and the gap Fusion leaves between the caption and the top of the
+// frame.
+constexpr QLatin1StringView kFrameImage(":/zellupo/fusion_groupbox.pixels");
 constexpr int kFrameBorder = 6;
 constexpr int kCaptionGap = 3;
 

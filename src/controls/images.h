@@ -1,6 +1,6 @@
-// The program's own images, read from its resources. They are all PNG files: they are read
-// as such, so that reading them never loads the toolkit's image-format plug-ins (which it
-// would otherwise load, every one of them, to guess the format).
+// The program's own images, read from its resources, where the build stores them as raw
+// pixels (controls/raw_image.h): reading them loads no image decoder and none of the
+// toolkit's image-format plug-ins.
 #pragma once
 
 #include <QPixmap>
@@ -8,6 +8,8 @@
 
 namespace zellupo {
 
+// The image at a resource path such as ":/zellupo/digits.pixels"; a null pixmap if there is
+// none.
 [[nodiscard]] QPixmap resourcePixmap(const QString& path);
 
 }  // namespace zellupo

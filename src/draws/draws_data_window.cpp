@@ -103,15 +103,15 @@ void DrawsDataWindow::buildControls() {
     showLines();
 }
 
-// Once the view is built it follows the log line by line: a draw adds its line, View
-// rewrites the two totals lines, and the rest of the view is left as it is.
+// A draw costs the view nothing while the window is closed: its line waits in the log, and
+// the next View brings every waiting line into the view in one edit (the view's text in one
+// piece grows little, where line after line it would grow by kilobytes a line) and rewrites
+// the two totals lines where they stand. While the window is open a draw's line shows at
+// once.
 void DrawsDataWindow::appendLine(const std::string& line) {
     m_log.appendLine(line);
-    if (!isBuilt()) return;
-    QTextCursor end(m_logView->document());
-    end.movePosition(QTextCursor::End);
-    end.insertBlock();
-    end.insertText(QString::fromStdString(line));
+    if (!isBuilt() || !isVisible()) return;
+    showWaitingLines();
     showFromTheTop();
 }
 
@@ -119,12 +119,33 @@ void DrawsDataWindow::refreshTotals(std::int32_t drawCount, const std::string& d
                                     const std::string& timeText) {
     m_log.refreshTotals(drawCount, dateText, timeText);
     if (!isBuilt()) return;
+    showWaitingLines();
     for (const int index : {DrawLog::kTotalsLine, DrawLog::kGeneratedLine}) {
         QTextCursor line(m_logView->document()->findBlockByNumber(index));
         line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
         line.insertText(QString::fromStdString(m_log.line(index)));
     }
     showFromTheTop();
+}
+
+// The lines added to the log since the view last caught up, at the view's end in one edit.
+void DrawsDataWindow::showWaitingLines() {
+    const int count = m_log.count();
+    if (m_shownLines >= count) return;
+    std::size_t length = 0;
+    for (int i = m_shownLines; i < count; ++i) length += 1 + m_log.line(i).size();
+    QString text;
+    text.reserve(static_cast<qsizetype>(length));
+    for (int i = m_shownLines; i < count; ++i) {
+        text += QLatin1Char('\n');
+        text += QString::fromStdString(m_log.line(i));
+    }
+    QTextCursor end(m_logView->document());
+    end.movePosition(QTextCursor::End);
+    end.beginEditBlock();
+    end.insertText(text);
+    end.endEditBlock();
+    m_shownLines = count;
 }
 
 void DrawsDataWindow::showLog(std::int32_t drawCount, const std::string& dateText,
@@ -178,6 +199,7 @@ void DrawsDataWindow::showLines() {
         text += QString::fromStdString(line);
     }
     m_logView->setPlainText(text);
+    m_shownLines = m_log.count();
 }
 
 // What a view filled afresh shows: the top of the log, the cursor before its first

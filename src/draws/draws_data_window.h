@@ -1,6 +1,7 @@
 // The Draws Data window: shows the draw log and lets the user print it, save it to a text
 // file or clear it. The log lives here for the whole run: each draw's line is appended as it
-// is made, and View shows the window modally with the totals refreshed. Clear reports
+// is made, and View shows the window modally with the lines drawn since the last View and
+// the totals brought into its view. Clear reports
 // logCleared(), which the window set passes on to the main window.
 #pragma once
 
@@ -26,7 +27,7 @@ public:
 
     [[nodiscard]] const DrawLog& log() const { return m_log; }
 
-    // Log operations that keep the log view showing the log.
+    // Log operations; the log view shows the whole log whenever the window is open.
     void appendLine(const std::string& line);
     void refreshTotals(std::int32_t drawCount, const std::string& dateText,
                        const std::string& timeText);
@@ -45,6 +46,7 @@ private:
     void clearLog();
     void fitLogFont();
     void showLines();
+    void showWaitingLines();
     void showFromTheTop();
 
     DrawSession& m_session;
@@ -52,6 +54,8 @@ private:
     TextPrinter m_printer;
     SaveDialog m_saveDialog;
     QPlainTextEdit* m_logView = nullptr;
+    // How many of the log's lines the view shows; the rest wait for the next View.
+    int m_shownLines = 0;
     QPushButton* m_printButton = nullptr;
     QPushButton* m_saveButton = nullptr;
     QPushButton* m_clearButton = nullptr;

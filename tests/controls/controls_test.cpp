@@ -13,6 +13,7 @@
 #include "controls/connect_guarded.h"
 #include "controls/digit_display.h"
 #include "controls/gauge.h"
+#include "controls/images.h"
 #include "controls/label.h"
 #include "controls/radio_group.h"
 #include "controls/spin_edit.h"
@@ -26,6 +27,28 @@ namespace {
 
 using testing::groupItem;
 using testing::spinEditor;
+
+// The build stores the program's images as raw pixels: each shows exactly what its image
+// file decodes to, and a path with no image gives a null pixmap.
+TEST(Images, StoredPixelsAreTheDecodedImages) {
+    const std::pair<const char*, QString> images[] = {
+        {":/zellupo/digits.pixels", ZELLUPO_SOURCE_DIR "/resources/digits.png"},
+        {":/zellupo/digits@2x.pixels", ZELLUPO_SOURCE_DIR "/resources/digits@2x.png"},
+        {":/zellupo/zellupo-48.pixels", ZELLUPO_SOURCE_DIR "/resources/zellupo-48.png"},
+        {":/zellupo/fusion_groupbox.pixels",
+         ":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"},
+    };
+    for (const auto& [stored, file] : images) {
+        const QImage decoded = QImage(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_FALSE(decoded.isNull()) << file.toStdString();
+        const QImage shown = resourcePixmap(QLatin1String(stored))
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(shown.size(), decoded.size()) << stored;
+        EXPECT_TRUE(shown == decoded) << stored;
+    }
+    EXPECT_TRUE(resourcePixmap(QStringLiteral(":/zellupo/none.pixels")).isNull());
+}
 
 TEST(DigitDisplay, ValueStepAndWrap) {
     DigitDisplay digits(nullptr);

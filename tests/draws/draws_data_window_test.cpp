@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
@@ -265,6 +266,30 @@ TEST_F(DrawsDataWindowTest, TheViewFollowsTheLogAndShowsItFromTheTopAfterEachCha
         EXPECT_FALSE(logView->textCursor().hasSelection()) << what;
         EXPECT_EQ(logView->textCursor().position(), 0) << what;
     }
+}
+
+// Draws made while the window is closed leave its view alone; the next View brings all
+// their lines in with one change to the view's text, however many there are.
+TEST_F(DrawsDataWindowTest, DrawsWhileClosedReachTheViewInOneChangeAtTheNextView) {
+    makeTwoDraws();
+    refresh();
+    form.hide();
+    QTextDocument* document = logView->document();
+    const int endBefore = document->characterCount() - 1;
+    QSignalSpy changes(document, &QTextDocument::contentsChange);
+    for (int i = 0; i < 50; ++i) makeTwoDraws();
+    EXPECT_EQ(changes.count(), 0) << "a draw changed the closed window's view";
+    EXPECT_EQ(document->blockCount(), 7);
+
+    refresh();
+    const auto atTheEnd = std::count_if(
+        changes.begin(), changes.end(),
+        [endBefore](const QList<QVariant>& change) { return change.at(0).toInt() >= endBefore; });
+    EXPECT_EQ(atTheEnd, 1) << "changes to the view: " << changes.count();
+    QStringList logLines;
+    for (const std::string& line : form.log().lines()) logLines << QString::fromStdString(line);
+    EXPECT_EQ(memoLines(), logLines);
+    EXPECT_EQ(memoLines().at(2), "Total Draw Results : 102 draws");
 }
 
 // Save goes through the real file dialog: the steps type a name and answer the questions.
