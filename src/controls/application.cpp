@@ -23,13 +23,16 @@ void initialiseApplicationObject(QApplication& application) {
     if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) {
         QApplication::setStyle(QStringLiteral("Fusion"));
     }
-    // The desktop's font at 8 points. Where that is the windows' own face, it is the windows'
-    // font itself: a control that measures its text with the application's font before it
-    // takes its window's (a line edit does) then finds the face that the windows have found,
-    // where a font differing only in its style hint would be looked up and loaded again.
+    // The desktop's font at 8 points. Where that is the system's plain sans-serif or the
+    // windows' own face, it is the windows' font itself: a control that measures its text
+    // with the application's font before it takes its window's (a line edit does) then finds
+    // the face that the windows have found, where another font would be looked up and loaded.
     QFont font = QApplication::font();
     font.setPointSize(8);
-    if (const QFont windows = designFont(); font.family() == windows.family()) font = windows;
+    if (const QFont windows = designFont();
+        font.family() == QLatin1String("Sans Serif") || font.family() == windows.family()) {
+        font = windows;
+    }
     QApplication::setFont(font);
     // Closing the main window ends the program; no other window does.
     application.setQuitOnLastWindowClosed(false);

@@ -25,7 +25,11 @@ bool placesItsOwnWindows() {
 }  // namespace
 
 QFont designFont() {
-    QFont font(QStringLiteral("Sans Serif"), 8);
+    // The windows are laid out for DejaVu Sans, which the program's package depends on: a
+    // sans-serif of other proportions (Noto Sans is a pixel taller at this size) would clip
+    // the lower edge of one-line labels. Without it, the system's sans-serif.
+    QFont font(QStringLiteral("DejaVu Sans"), 8);
+    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
     font.setStyleHint(QFont::SansSerif);
     font.setResolveMask(QFont::AllPropertiesResolved);
     return font;
