@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "files/replace_file.h"
 
 namespace zellupo {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "files/path_bytes.h"
 #include "files/profile.h"
 #include "system/environment.h"

@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "app/zellupo_main.h"
-#include "engine/error.h"
+#include "base/error.h"
 #include "files/profile.h"
 #include "files/replace_file.h"
 #include "files/text_file.h"

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "base/error.h"
 #include "controls/connect_guarded.h"
 #include "controls/digit_display.h"
 #include "controls/gauge.h"
@@ -17,7 +18,6 @@
 #include "controls/radio_group.h"
 #include "controls/spin_edit.h"
 #include "controls/timer.h"
-#include "engine/error.h"
 #include "support/error_recorder.h"
 #include "support/find_control.h"
 

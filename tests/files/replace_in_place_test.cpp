@@ -20,7 +20,7 @@
 #include <set>
 #include <sstream>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "files/profile.h"
 #include "files/replace_file.h"
 #include "files/text_file.h"

@@ -21,7 +21,7 @@
 #include <future>
 #include <thread>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "files/replace_file.h"
 #include "support/in_child.h"
 

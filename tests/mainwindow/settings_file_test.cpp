@@ -17,7 +17,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "files/replace_file.h"
 #include "support/error_of.h"
 
