@@ -24,8 +24,8 @@
 namespace zellupo {
 namespace {
 
-using testing::groupItem;
-using testing::spinEditor;
+using test_support::groupItem;
+using test_support::spinEditor;
 
 TEST(DigitDisplay, ValueStepAndWrap) {
     DigitDisplay digits(nullptr);
@@ -176,7 +176,7 @@ TEST_F(RadioGroupTest, ItemsFillTheColumnsTopToBottom) {
 }
 
 TEST_F(RadioGroupTest, TheUsersChoiceIsReportedAndAnErrorInItsHandlerIsShown) {
-    testing::ErrorRecorder errors;
+    test_support::ErrorRecorder errors;
     QObject window;
     connectGuarded(&group, &RadioGroup::itemChosen, &window,
                    [] { throw Error("Integer overflow"); });
@@ -243,7 +243,7 @@ TEST(Timer, EnablingStartsItAndTicksComeNoFasterThanTheClockTick) {
 }
 
 TEST(Timer, ErrorsFromAGuardedHandlerReachTheErrorBox) {
-    testing::ErrorRecorder errors;
+    test_support::ErrorRecorder errors;
     QObject owner;
     Timer timer(&owner, 1);
     connectGuarded(&timer, &Timer::timeout, &owner, [&] {

@@ -182,7 +182,7 @@ public:
     // The error that saving text as fileName raises there.
     std::string errorOfSave(const QString& fileName, std::string_view text) const {
         if (m_mounted) return errorOf(fileName, text);
-        return testing::textFromChild([&fileName, text] {
+        return test_support::textFromChild([&fileName, text] {
             ::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{64 * 1024, 64 * 1024};
             ::setrlimit(RLIMIT_FSIZE, &limit);

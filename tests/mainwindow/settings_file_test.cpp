@@ -24,7 +24,7 @@
 namespace zellupo {
 namespace {
 
-using testing::errorOf;
+using test_support::errorOf;
 
 // What the session held when the load assigned the group's index.
 struct Assignment {
