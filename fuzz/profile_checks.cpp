@@ -56,7 +56,7 @@ bool storableValue(std::string_view v) {
 // The conversion of read integer, told again with the standard library's own parser.
 std::optional<std::int32_t> referenceInteger(std::string_view text) {
     std::string s(text);
-    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) s = "$" + s.substr(2);
+    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) s.replace(0, 2, "$");
     const std::size_t start = s.find_first_not_of(' ');
     if (start == std::string::npos) return std::nullopt;
     std::string_view rest = std::string_view(s).substr(start);

@@ -170,7 +170,12 @@ namespace {
 enum class Failure { DisplayDoesNotOpen, NoSuchPlatform, NoDisplaySet };
 
 std::string quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    std::string line;
+    line.reserve(text.size() + 2);
+    line += '"';
+    line += text;
+    line += '"';
+    return line;
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "base/number_text.h"
 #include "controls/images.h"
-#include "engine/draw.h"
 
 namespace zellupo {
 namespace {
@@ -56,7 +56,7 @@ void DigitDisplay::advanceRoll() {
 
 void DigitDisplay::showValue(int value) {
     m_value = value;
-    setAccessibleName(QString::fromStdString(pickText(value % 100)));
+    setAccessibleName(QString::fromStdString(twoDigitText(value % 100)));
     update();
 }
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/error.h"
+#include "base/error.h"
 
 namespace zellupo {
 

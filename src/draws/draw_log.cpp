@@ -1,6 +1,6 @@
 #include "draws/draw_log.h"
 
-#include "engine/draw.h"
+#include "base/number_text.h"
 
 namespace zellupo {
 namespace {

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/error.h"
+#include "base/error.h"
 
 namespace zellupo {
 

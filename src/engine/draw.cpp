@@ -28,14 +28,6 @@ bool isFavouriteToCome(const DrawSession& s, std::int32_t position, std::int32_t
 
 }  // namespace
 
-std::string decimalText(std::int32_t value) {
-    return std::to_string(value);
-}
-
-std::string pickText(std::int32_t value) {
-    return value < 10 ? "0" + decimalText(value) : decimalText(value);
-}
-
 void makeDraw(DrawSession& s, Generator& generator) {
     for (std::int32_t k = 1; k <= kMaxPicks; ++k) {
         s.picks[k] = 0;
@@ -66,10 +58,10 @@ void makeDraw(DrawSession& s, Generator& generator) {
                 std::swap(s.picks[i], s.picks[i + 1]);
                 swapped = true;
             }
-            s.pickTexts[i] = pickText(s.picks[i]);
+            s.pickTexts[i] = twoDigitText(s.picks[i]);
         }
     }
-    s.pickTexts[s.pickCount] = pickText(s.picks[s.pickCount]);
+    s.pickTexts[s.pickCount] = twoDigitText(s.picks[s.pickCount]);
 }
 
 std::string makeResultLine(const DrawSession& s) {

@@ -5,16 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "base/number_text.h"
 #include "engine/draw_session.h"
 #include "engine/generator.h"
 
 namespace zellupo {
-
-// Plain decimal text of a 32-bit number: a minus sign for negatives, nothing else.
-[[nodiscard]] std::string decimalText(std::int32_t value);
-
-// Two-character text of a pick: 0 -> "00", 7 -> "07", 42 -> "42".
-[[nodiscard]] std::string pickText(std::int32_t value);
 
 // Fills picks[1..7] and pickTexts[1..7]; one generator step per candidate. Raises
 // "Range check error" for a pickCount outside 1..7.

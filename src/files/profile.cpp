@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "files/replace_file.h"
 #include "files/rollback_copy.h"
 

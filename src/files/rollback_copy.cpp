@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/sysmacros.h>
@@ -15,6 +14,8 @@
 #include <cstdlib>
 #include <string_view>
 #include <utility>
+
+#include "files/home_folder.h"
 
 namespace zellupo {
 namespace {
@@ -210,13 +211,6 @@ bool writeBack(int copy, const Header& header, int file) {
     const auto contentOffset = static_cast<off_t>(kHeaderSize + header.pathLength);
     return copyBytes(copy, contentOffset, file, 0, header.contentLength, nullptr) &&
            ::ftruncate(file, static_cast<off_t>(header.contentLength)) == 0 && ::fsync(file) == 0;
-}
-
-std::string homeFolder() {
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && *home != '\0') return home;
-    if (const passwd* account = ::getpwuid(::getuid())) return account->pw_dir;
-    return {};
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QFile>
 #include <optional>
 #include <string>
 
-#include "engine/error.h"
+#include "base/error.h"
+#include "files/path_bytes.h"
 #include "files/replace_file.h"
 
 namespace zellupo {
@@ -29,8 +29,7 @@ void saveTextFile(const QString& fileName, std::string_view text) {
     const Error cannotCreate("Cannot create file " + fileName.toStdString());
 
     // Through a symbolic link the file it points to is saved, and the link stays.
-    const std::optional<std::string> target =
-        pathToWrite(QFile::encodeName(fileName).toStdString());
+    const std::optional<std::string> target = pathToWrite(pathBytes(fileName));
     if (!target) throw cannotCreate;
 
     struct stat status {};

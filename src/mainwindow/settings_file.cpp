@@ -1,6 +1,5 @@
 #include "mainwindow/settings_file.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/error.h"
+#include "base/error.h"
+#include "files/home_folder.h"
 #include "files/path_bytes.h"
 #include "files/profile.h"
 #include "system/environment.h"
@@ -44,15 +44,6 @@ void makeFolderOf(const QString& path) {
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(pathBytes(path)).parent_path(),
                                         ignored);
-}
-
-// The user's home folder: HOME, else the account's entry in the password database.
-std::string homeFolder() {
-    std::string home = environmentVariable("HOME");
-    if (home.empty()) {
-        if (const passwd* account = ::getpwuid(::getuid())) home = account->pw_dir;
-    }
-    return home;
 }
 
 // Whether folder is one that an installation puts the program in, by whatever name it is

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "engine/error.h"
+#include "base/error.h"
 
 namespace zellupo {
 namespace {

@@ -9,7 +9,7 @@
 #include <QPdfWriter>
 #include <algorithm>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "printing/off_gui_thread.h"
 
 namespace zellupo {

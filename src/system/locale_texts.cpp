@@ -3,12 +3,10 @@
 #include <QString>
 #include <cctype>
 
+#include "base/number_text.h"
+
 namespace zellupo {
 namespace {
-
-std::string twoDigits(int value) {
-    return (value < 10 ? "0" : "") + std::to_string(value);
-}
 
 // Letters outside quoted text, in order; quoted text and other characters are literals.
 template <typename OnField, typename OnLiteral>
@@ -90,11 +88,11 @@ std::string dateText(const LocaleSettings& settings, const QDate& date) {
         settings.shortDatePattern,
         [&](char c, std::size_t run) {
             if (c == 'd') {
-                text += run >= 2 ? twoDigits(date.day()) : std::to_string(date.day());
+                text += run >= 2 ? twoDigitText(date.day()) : decimalText(date.day());
             } else if (c == 'M') {
-                text += run >= 2 ? twoDigits(date.month()) : std::to_string(date.month());
+                text += run >= 2 ? twoDigitText(date.month()) : decimalText(date.month());
             } else if (c == 'y') {
-                text += run >= 3 ? std::to_string(date.year()) : twoDigits(date.year() % 100);
+                text += run >= 3 ? decimalText(date.year()) : twoDigitText(date.year() % 100);
             } else {
                 text += std::string(run, c);
             }
@@ -109,9 +107,9 @@ std::string longTimeText(const LocaleSettings& settings, const QTime& time) {
         hour %= 12;
         if (hour == 0) hour = 12;
     }
-    std::string text = settings.hourLeadingZero ? twoDigits(hour) : std::to_string(hour);
-    text += settings.timeSeparator + twoDigits(time.minute()) + settings.timeSeparator +
-            twoDigits(time.second());
+    std::string text = settings.hourLeadingZero ? twoDigitText(hour) : decimalText(hour);
+    text += settings.timeSeparator + twoDigitText(time.minute()) + settings.timeSeparator +
+            twoDigitText(time.second());
     if (settings.twelveHourClock) {
         text += " " + (time.hour() < 12 ? settings.amDesignator : settings.pmDesignator);
     }

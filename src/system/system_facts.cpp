@@ -1,11 +1,13 @@
 #include "system/system_facts.h"
 
+#include "base/number_text.h"
+
 namespace zellupo {
 namespace {
 
 // "%d" of a 32-bit value.
 std::string signedText(std::uint32_t value) {
-    return std::to_string(static_cast<std::int32_t>(value));
+    return decimalText(static_cast<std::int32_t>(value));
 }
 
 }  // namespace

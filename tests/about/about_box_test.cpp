@@ -21,7 +21,7 @@
 namespace zellupo {
 namespace {
 
-using testing::findControl;
+using test_support::findControl;
 
 // Runs `check` on the modal window once it is up; the check closes it.
 void whenModal(std::function<void(QWidget*)> check) {
@@ -115,7 +115,7 @@ TEST_F(AboutBoxTest, OkAndEnterCloseWithModalResult1TheCloseBoxWith0) {
 }
 
 TEST_F(AboutBoxTest, TheLinkOpensTheWebSitesIndexPage) {
-    testing::OpenedTargets opened;
+    test_support::OpenedTargets opened;
     box->show();
     auto* webSiteLink = findControl<LinkLabel>(*box, "webSiteLink");
     QTest::mouseClick(webSiteLink, Qt::LeftButton, {}, QPoint(4, 4));

@@ -20,7 +20,7 @@ protected:
 
     void click() { QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(5, 5)); }
 
-    testing::OpenedTargets opened;
+    test_support::OpenedTargets opened;
     QWidget window;
     LinkLabel* label = nullptr;
 };

@@ -6,7 +6,7 @@
 
 #include "system/shell.h"
 
-namespace zellupo::testing {
+namespace zellupo::test_support {
 
 class OpenedTargets {
 public:
@@ -25,4 +25,4 @@ private:
     QStringList m_targets;
 };
 
-}  // namespace zellupo::testing
+}  // namespace zellupo::test_support

@@ -28,9 +28,9 @@
 namespace zellupo {
 namespace {
 
-using testing::groupItem;
+using test_support::groupItem;
 
-using testing::findControl;
+using test_support::findControl;
 
 QAccessibleInterface* accessible(QWidget* widget) {
     QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(widget);
@@ -138,7 +138,7 @@ TEST_F(Accessibility, EveryActionAReaderOffersDoesWhatTheUserWould) {
     EXPECT_EQ(gauge->valueInterface()->maximumValue().toInt(), 100);
 
     // The web-site link is a link that Press opens.
-    testing::OpenedTargets opened;
+    test_support::OpenedTargets opened;
     auto* webSiteLink = findControl<LinkLabel>(set.aboutBox(), "webSiteLink");
     QAccessibleInterface* link = accessible(webSiteLink);
     EXPECT_EQ(link->role(), QAccessible::Link);

@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "app/zellupo_main.h"
-#include "engine/error.h"
+#include "base/error.h"
 #include "files/profile.h"
 #include "files/replace_file.h"
 #include "files/text_file.h"
@@ -27,13 +27,13 @@
 namespace zellupo {
 namespace {
 
-using testing::errorOf;
+using test_support::errorOf;
 
 // Runs the program in a child process; `started` sees it once its windows are made and
 // reports a text, after which the child ends at once (the settings beside the test program
 // are never written). The text; none when the child did not get that far.
 std::string runProgram(const std::function<std::string()>& started) {
-    return testing::outputOfChild([&started](int out) {
+    return test_support::outputOfChild([&started](int out) {
         char program[] = "zellupo";
         char platform[] = "-platform";
         char offscreen[] = "offscreen";

@@ -27,7 +27,7 @@
 namespace zellupo {
 namespace {
 
-using testing::driveModals;
+using test_support::driveModals;
 
 QString plain(QString text) {
     return text.remove(QLatin1Char('&'));

@@ -27,8 +27,8 @@
 namespace zellupo {
 namespace {
 
-using testing::findControl;
-using testing::whenModal;
+using test_support::findControl;
+using test_support::whenModal;
 
 class WindowSetTest : public ::testing::Test {
 protected:
@@ -154,7 +154,7 @@ TEST_F(WindowSetTest, WindowsCarryTheirCaptionsAndSizes) {
 }
 
 TEST_F(WindowSetTest, ExitEndsTheEventLoopWithoutAQuestion) {
-    testing::ErrorRecorder errors;
+    test_support::ErrorRecorder errors;
     WindowSet windows(session, options);
     QTimer::singleShot(0, qApp, [&] {
         QTest::mouseClick(findControl<QPushButton>(windows.mainWindow(), "exitButton"),
@@ -192,7 +192,7 @@ TEST_F(WindowSetTest, ReadMeShowsTheReadMeWindowOverTheAboutBox) {
     windows.mainWindow().show();
     QWidget* readMe = nullptr;
     bool aboutOpenBelow = false;
-    testing::driveModals({
+    test_support::driveModals({
         [&](QWidget* about) {
             QTest::mouseClick(findControl<QPushButton>(*about, "readMeButton"), Qt::LeftButton);
             about->close();
@@ -232,7 +232,7 @@ TEST(ErrorBox, ShowsTheMessageWithAFullStopUnderTheApplicationTitle) {
 }
 
 TEST(ErrorBox, GuardCatchesEveryStandardError) {
-    testing::ErrorRecorder errors;
+    test_support::ErrorRecorder errors;
     runGuarded([] { throw Error("Integer overflow"); });
     runGuarded([] { throw std::runtime_error("Stream write error"); });
     runGuarded([] {});

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "base/error.h"
 #include "controls/connect_guarded.h"
 #include "controls/digit_display.h"
 #include "controls/gauge.h"
@@ -18,15 +19,14 @@
 #include "controls/radio_group.h"
 #include "controls/spin_edit.h"
 #include "controls/timer.h"
-#include "engine/error.h"
 #include "support/error_recorder.h"
 #include "support/find_control.h"
 
 namespace zellupo {
 namespace {
 
-using testing::groupItem;
-using testing::spinEditor;
+using test_support::groupItem;
+using test_support::spinEditor;
 
 // The build stores the program's images as raw pixels: each shows exactly what its image
 // file decodes to, and a path with no image gives a null pixmap.
@@ -199,7 +199,7 @@ TEST_F(RadioGroupTest, ItemsFillTheColumnsTopToBottom) {
 }
 
 TEST_F(RadioGroupTest, TheUsersChoiceIsReportedAndAnErrorInItsHandlerIsShown) {
-    testing::ErrorRecorder errors;
+    test_support::ErrorRecorder errors;
     QObject window;
     connectGuarded(&group, &RadioGroup::itemChosen, &window,
                    [] { throw Error("Integer overflow"); });
@@ -266,7 +266,7 @@ TEST(Timer, EnablingStartsItAndTicksComeNoFasterThanTheClockTick) {
 }
 
 TEST(Timer, ErrorsFromAGuardedHandlerReachTheErrorBox) {
-    testing::ErrorRecorder errors;
+    test_support::ErrorRecorder errors;
     QObject owner;
     Timer timer(&owner, 1);
     connectGuarded(&timer, &Timer::timeout, &owner, [&] {

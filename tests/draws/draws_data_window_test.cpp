@@ -44,9 +44,9 @@ inline void PrintTo(const QByteArray& bytes, std::ostream* out) {
 namespace zellupo {
 namespace {
 
-using testing::driveModals;
-using testing::findControl;
-using testing::ModalStep;
+using test_support::driveModals;
+using test_support::findControl;
+using test_support::ModalStep;
 
 const std::string kRule(37, '=');
 const std::string kFirstDraw = "6/49 : [05] - [12] - [23] - [31] - [40] - [47]";
@@ -94,7 +94,7 @@ protected:
 
     static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
-    testing::ErrorRecorder errors;
+    test_support::ErrorRecorder errors;
     DrawSession session;
     DrawsDataWindow form{session};
     QSignalSpy clearReports{&form, &DrawsDataWindow::logCleared};

@@ -36,6 +36,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/number_text.h"
 #include "controls/guard.h"
 #include "draws/draws_data_window.h"
 #include "printing/text_printer.h"
@@ -44,6 +45,7 @@ namespace {
 
 using zellupo::DrawLog;
 using zellupo::PrintedPage;
+using zellupo::twoDigitText;
 
 const std::string kLongLine =
     "Long:0123456789012345678901234567890123456789012345678901234567890123456789"
@@ -54,7 +56,7 @@ std::string resultLine(int draw) {
     for (int k = 0; k < 6; ++k) {
         const int number = 1 + (draw + k * 8) % 49;  // a different line for every draw
         if (k > 0) line += "] - [";
-        line += (number < 10 ? "0" : "") + std::to_string(number);
+        line += twoDigitText(number);
     }
     return line + "]";
 }

@@ -152,6 +152,8 @@ class ZellupoTest(ProgramFolder, unittest.TestCase):
         output = self.app.process.stdout.read()
         self.assertEqual(status, 0, output.decode(errors="replace"))
         self.assertIn(f"Zellupo: Unable to write to {path}.".encode(), output)
+        # The line as the error box reads, nothing before or after it.
+        self.assertIn(f"Zellupo: Unable to write to {path}.".encode(), output.splitlines())
         self.assertEqual(self.read("Zellupo.ini"), settings)
 
     def test_e_the_settings_beside_a_program_in_a_folder_not_named_in_utf8(self):
@@ -192,7 +194,11 @@ class ZellupoTest(ProgramFolder, unittest.TestCase):
         output = self.app.process.stdout.read().decode(errors="replace")
         self.assertIn(f"Zellupo: {path} is too large to be a settings file (107374182400 bytes): "
                       "Zellupo leaves it as it is and starts with its first-run settings.", output)
+        self.assertIn(f"Zellupo: {path} is too large to be a settings file (107374182400 bytes): "
+                      "Zellupo leaves it as it is and starts with its first-run settings.",
+                      output.splitlines())
         self.assertIn(f"Zellupo: Unable to write to {path}.", output)
+        self.assertIn(f"Zellupo: Unable to write to {path}.", output.splitlines())
         after = os.stat(path)
         self.assertEqual((after.st_size, after.st_blocks, after.st_mtime_ns, after.st_ino),
                          (before.st_size, before.st_blocks, before.st_mtime_ns, before.st_ino))

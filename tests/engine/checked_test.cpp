@@ -9,7 +9,7 @@
 namespace zellupo {
 namespace {
 
-using testing::errorOf;
+using test_support::errorOf;
 
 TEST(CheckedArray, IndexesFromItsLowerBoundAndRefusesOthers) {
     CheckedArray<int, 1, 7> slots;

@@ -65,14 +65,14 @@ void expectWellFormed(const DrawSession& s) {
         }
     }
     for (int k = s.pickCount + 1; k <= 7; ++k) EXPECT_EQ(s.picks[k], 0);
-    for (int k = 1; k <= 7; ++k) EXPECT_EQ(s.pickTexts[k], pickText(s.picks[k]));
+    for (int k = 1; k <= 7; ++k) EXPECT_EQ(s.pickTexts[k], twoDigitText(s.picks[k]));
 }
 
 TEST(PickText, HasTwoDigits) {
-    EXPECT_EQ(pickText(0), "00");
-    EXPECT_EQ(pickText(7), "07");
-    EXPECT_EQ(pickText(10), "10");
-    EXPECT_EQ(pickText(99), "99");
+    EXPECT_EQ(twoDigitText(0), "00");
+    EXPECT_EQ(twoDigitText(7), "07");
+    EXPECT_EQ(twoDigitText(10), "10");
+    EXPECT_EQ(twoDigitText(99), "99");
 }
 
 struct KnownDraw {

@@ -23,10 +23,10 @@
 namespace zellupo {
 namespace {
 
-using testing::groupItem;
-using testing::spinEditor;
+using test_support::groupItem;
+using test_support::spinEditor;
 
-using testing::findControl;
+using test_support::findControl;
 
 // The whole window set; the favourites window is opened from the main window's
 // Favourite button and worked while it is up, as the user would.

@@ -17,7 +17,7 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "files/profile.h"
 #include "files/replace_file.h"
 #include "files/rollback_copy.h"
@@ -26,7 +26,7 @@
 namespace zellupo {
 namespace {
 
-using testing::errorOf;
+using test_support::errorOf;
 
 namespace fs = std::filesystem;
 

@@ -7,14 +7,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "files/profile.h"
 #include "support/error_of.h"
 
 namespace zellupo {
 namespace {
 
-using testing::errorOf;
+using test_support::errorOf;
 
 namespace fs = std::filesystem;
 

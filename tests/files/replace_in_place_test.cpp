@@ -20,7 +20,7 @@
 #include <set>
 #include <sstream>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "files/profile.h"
 #include "files/replace_file.h"
 #include "files/text_file.h"
@@ -31,7 +31,7 @@ namespace zellupo {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::errorOf;
+using test_support::errorOf;
 
 struct User {
     uid_t uid = 0;
@@ -48,7 +48,7 @@ std::optional<User> nobody() {
 // with `state` as the user's state folder. `prepare` runs in the child first, as root.
 std::string errorAsUser(const User& user, const fs::path& state, const std::function<void()>& save,
                         const std::function<void()>& prepare = {}) {
-    return testing::textFromChild([&]() -> std::string {
+    return test_support::textFromChild([&]() -> std::string {
         if (prepare) prepare();
         if (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0) {
             return "could not become the user";
@@ -312,7 +312,7 @@ TEST_P(LinkInASharedFolder, IsFollowedExactlyWhereTheKernelWouldFollowIt) {
             }
 
             // What the kernel itself lets the saver do through the link.
-            const std::string kernel = testing::textFromChild([&]() -> std::string {
+            const std::string kernel = test_support::textFromChild([&]() -> std::string {
                 if (::setgid(saver.gid) != 0 || ::setuid(saver.uid) != 0) return "no user";
                 const int fd = ::open(planted.c_str(), O_WRONLY | O_CLOEXEC);
                 if (fd >= 0) ::close(fd);

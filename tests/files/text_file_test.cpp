@@ -18,10 +18,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <future>
+#include <iterator>
+#include <sstream>
 #include <thread>
 
-#include "engine/error.h"
+#include "base/error.h"
+#include "files/path_bytes.h"
 #include "files/replace_file.h"
 #include "support/in_child.h"
 
@@ -60,6 +64,22 @@ TEST(TextFile, CreatesOrReplacesAndWritesTheBytesAsGiven) {
     saveTextFile(name, "");
     EXPECT_EQ(contents(name), QByteArray());
     EXPECT_EQ(entries(dir.path()), QStringList{"log.TXT"});
+}
+
+// A name with a byte that is no part of valid UTF-8 comes from pathFromBytes; the file is
+// saved under exactly those bytes, not under a look-alike.
+TEST(TextFile, ANameNotInUtf8IsSavedUnderItsOwnBytes) {
+    QTemporaryDir dir;
+    const std::string name = pathBytes(dir.path()) + "/log\xff.TXT";
+    saveTextFile(pathFromBytes(name), "x\r\n");
+    std::ifstream saved(name, std::ios::binary);
+    std::ostringstream text;
+    text << saved.rdbuf();
+    EXPECT_EQ(text.str(), "x\r\n");
+    // Nothing else: Qt, which reads names as UTF-8, would neither list nor remove it.
+    const auto folder = std::filesystem::directory_iterator(pathBytes(dir.path()));
+    EXPECT_EQ(std::distance(begin(folder), end(folder)), 1);
+    ::unlink(name.c_str());
 }
 
 TEST(TextFile, FileThatCannotBeCreatedNamesTheFullName) {
@@ -182,7 +202,7 @@ public:
     // The error that saving text as fileName raises there.
     std::string errorOfSave(const QString& fileName, std::string_view text) const {
         if (m_mounted) return errorOf(fileName, text);
-        return testing::textFromChild([&fileName, text] {
+        return test_support::textFromChild([&fileName, text] {
             ::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{64 * 1024, 64 * 1024};
             ::setrlimit(RLIMIT_FSIZE, &limit);

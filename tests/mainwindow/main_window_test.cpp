@@ -24,8 +24,8 @@
 namespace zellupo {
 namespace {
 
-using testing::groupItem;
-using testing::spinEditor;
+using test_support::groupItem;
+using test_support::spinEditor;
 
 // The main window as the program makes it, with the Draws Data window beside it, wired as
 // the window set wires them.
@@ -43,7 +43,7 @@ protected:
 
     template <typename Control>
     Control* find(const QString& name) const {
-        return testing::findControl<Control>(form, name);
+        return test_support::findControl<Control>(form, name);
     }
     QPushButton* button(const char* name) const { return find<QPushButton>(name); }
     QString text(const char* label) const { return find<Label>(label)->text(); }
@@ -279,7 +279,7 @@ TEST_F(MainWindowTest, SpinStepCountsUpAndWrapsAfterTheHighestNumber) {
 }
 
 TEST_F(MainWindowTest, AFailedDrawLeavesTheWindowIdleWithTheCountersAdvanced) {
-    testing::ErrorRecorder errors;
+    test_support::ErrorRecorder errors;
     click("generateButton");
     tick();
     for (int k = 1; k <= 7; ++k) display(k)->setValue(k);
@@ -309,7 +309,7 @@ TEST_F(MainWindowTest, ViewRefreshesTheTotalsAndShowsTheDrawsDataWindow) {
     click("generateButton");
     click("stopButton");
     tick();
-    testing::findControl<QPushButton>(drawsData, "printButton")->setEnabled(false);
+    test_support::findControl<QPushButton>(drawsData, "printButton")->setEnabled(false);
     QWidget* shown = nullptr;
     QTimer::singleShot(0, qApp, [&] {
         shown = QApplication::activeModalWidget();
@@ -317,7 +317,7 @@ TEST_F(MainWindowTest, ViewRefreshesTheTotalsAndShowsTheDrawsDataWindow) {
     });
     click("viewButton");
     EXPECT_EQ(shown, &drawsData);
-    EXPECT_TRUE(testing::findControl<QPushButton>(drawsData, "printButton")->isEnabled());
+    EXPECT_TRUE(test_support::findControl<QPushButton>(drawsData, "printButton")->isEnabled());
     EXPECT_EQ(drawsData.log().line(2), "Total Draw Results : 1 draw");
     EXPECT_TRUE(QRegularExpression(R"(^Generated On : \d{1,2}/\d{1,2}/\d\d At \d\d:\d\d:\d\d$)")
                     .match(QString::fromStdString(drawsData.log().line(3)))

@@ -17,14 +17,14 @@
 #include <optional>
 #include <vector>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "files/replace_file.h"
 #include "support/error_of.h"
 
 namespace zellupo {
 namespace {
 
-using testing::errorOf;
+using test_support::errorOf;
 
 // What the session held when the load assigned the group's index.
 struct Assignment {

@@ -21,9 +21,9 @@
 namespace zellupo {
 namespace {
 
-using testing::groupItem;
+using test_support::groupItem;
 
-using testing::findControl;
+using test_support::findControl;
 
 // The main window's selection as it shows it.
 RadioGroup* pickCountGroup(const MainWindow& form) {
@@ -61,7 +61,7 @@ TEST_P(StartupOutcome, OpensAsTheFileSays) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(o.file);
     }
-    testing::ErrorRecorder errors;
+    test_support::ErrorRecorder errors;
     DrawSession session;
     {
         WindowSet windows(session, {path, LocaleSettings{}});
@@ -175,7 +175,7 @@ TEST_F(SettingsAtExit, AKeyWithoutAValueGetsItsValueInPlace) {
 }
 
 TEST_F(SettingsAtExit, AnUnwritableFileShowsTheErrorAndTheProgramStillEnds) {
-    testing::ErrorRecorder errors;
+    test_support::ErrorRecorder errors;
     // Not even root can create a folder here.
     const QString unwritable = QStringLiteral("/proc/zellupo-settings/Zellupo.ini");
     {

@@ -27,7 +27,7 @@
 namespace zellupo {
 namespace {
 
-using testing::errorOf;
+using test_support::errorOf;
 
 namespace fs = std::filesystem;
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "engine/error.h"
+#include "base/error.h"
 
-namespace zellupo::testing {
+namespace zellupo::test_support {
 
 template <typename Action>
 std::string errorOf(Action&& action) {
@@ -18,4 +18,4 @@ std::string errorOf(Action&& action) {
     return "";
 }
 
-}  // namespace zellupo::testing
+}  // namespace zellupo::test_support

@@ -2,7 +2,7 @@
 
 #include "controls/guard.h"
 
-namespace zellupo::testing {
+namespace zellupo::test_support {
 
 ErrorRecorder::ErrorRecorder() {
     setErrorBoxRecorder([this](const std::string& caption, const std::string& text) {
@@ -20,4 +20,4 @@ std::vector<std::string> ErrorRecorder::texts() const {
     return result;
 }
 
-}  // namespace zellupo::testing
+}  // namespace zellupo::test_support

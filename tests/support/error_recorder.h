@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace zellupo::testing {
+namespace zellupo::test_support {
 
 struct ErrorBox {
     std::string caption;
@@ -26,4 +26,4 @@ private:
     std::vector<ErrorBox> m_boxes;
 };
 
-}  // namespace zellupo::testing
+}  // namespace zellupo::test_support

@@ -8,7 +8,7 @@
 #include <QString>
 #include <stdexcept>
 
-namespace zellupo::testing {
+namespace zellupo::test_support {
 
 // The child of `window` of this type and object name. A missing one fails the test: the
 // exception ends it and GoogleTest reports it.
@@ -33,4 +33,4 @@ inline QRadioButton* groupItem(const QObject& group, int index) {
     return findControl<QRadioButton>(group, QStringLiteral("item%1").arg(index));
 }
 
-}  // namespace zellupo::testing
+}  // namespace zellupo::test_support

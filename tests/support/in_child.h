@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-namespace zellupo::testing {
+namespace zellupo::test_support {
 
 // What `work` writes to the descriptor it is given, in a forked child that ends when `work`
 // returns ("no pipe" when no child could be started).
@@ -42,4 +42,4 @@ inline std::string textFromChild(const std::function<std::string()>& work) {
     });
 }
 
-}  // namespace zellupo::testing
+}  // namespace zellupo::test_support

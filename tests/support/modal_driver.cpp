@@ -8,7 +8,7 @@
 #include <deque>
 #include <memory>
 
-namespace zellupo::testing {
+namespace zellupo::test_support {
 namespace {
 
 // How often to look for the next modal window before giving up on it.
@@ -47,4 +47,4 @@ void driveModals(std::vector<ModalStep> steps) {
     lookForModal(QApplication::activeModalWidget(), queue, kLooks);
 }
 
-}  // namespace zellupo::testing
+}  // namespace zellupo::test_support

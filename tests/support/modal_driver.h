@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-namespace zellupo::testing {
+namespace zellupo::test_support {
 
 using ModalStep = std::function<void(QWidget* modal)>;
 
@@ -21,4 +21,4 @@ inline void whenModal(ModalStep check) {
     driveModals({std::move(check)});
 }
 
-}  // namespace zellupo::testing
+}  // namespace zellupo::test_support

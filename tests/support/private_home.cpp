@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-namespace zellupo::testing {
+namespace zellupo::test_support {
 
 PrivateHome::PrivateHome() {
     std::string pattern = (std::filesystem::temp_directory_path() / "zellupo-test-home-XXXXXX");
@@ -29,4 +29,4 @@ PrivateHome::~PrivateHome() {
     std::filesystem::remove_all(m_path, ignored);
 }
 
-}  // namespace zellupo::testing
+}  // namespace zellupo::test_support

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-namespace zellupo::testing {
+namespace zellupo::test_support {
 
 class PrivateHome {
 public:
@@ -20,4 +20,4 @@ private:
     std::filesystem::path m_path;
 };
 
-}  // namespace zellupo::testing
+}  // namespace zellupo::test_support

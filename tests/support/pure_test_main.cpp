@@ -5,6 +5,6 @@
 
 int main(int argc, char* argv[]) {
     ::testing::InitGoogleTest(&argc, argv);
-    const zellupo::testing::PrivateHome home;
+    const zellupo::test_support::PrivateHome home;
     return RUN_ALL_TESTS();
 }

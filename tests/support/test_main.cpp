@@ -13,7 +13,7 @@
 
 int main(int argc, char* argv[]) {
     ::testing::InitGoogleTest(&argc, argv);
-    const zellupo::testing::PrivateHome home;
+    const zellupo::test_support::PrivateHome home;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QTemporaryDir runtimeDir;
     if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {

@@ -6,7 +6,7 @@
 
 #include "system/system_queries.h"
 
-namespace zellupo::testing {
+namespace zellupo::test_support {
 
 struct FakeSystemQueries final : SystemQueries {
     std::uint32_t processor = 0;
@@ -20,4 +20,4 @@ struct FakeSystemQueries final : SystemQueries {
     std::optional<std::uint64_t> systemDriveSize() const override { return drive; }
 };
 
-}  // namespace zellupo::testing
+}  // namespace zellupo::test_support

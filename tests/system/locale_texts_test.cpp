@@ -39,7 +39,7 @@ TEST(LocaleTexts, DefaultsWhereTheLocaleGivesNone) {
     EXPECT_EQ(longTimeText(settings, QTime(12, 0, 0)), "12:00:00 pm");
     EXPECT_EQ(longTimeText(settings, QTime(11, 59, 59)), "11:59:59 am");
     EXPECT_EQ(dateText(settings, QDate(2026, 1, 5)), "1/5/26");
-    settings.dateSeparator = "-";
+    settings.dateSeparator = '-';
     settings.shortDatePattern = "yyyy/MM/dd";
     EXPECT_EQ(dateText(settings, QDate(2026, 1, 5)), "2026-01-05");
 }

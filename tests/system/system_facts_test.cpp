@@ -13,7 +13,7 @@
 namespace zellupo {
 namespace {
 
-using testing::FakeSystemQueries;
+using test_support::FakeSystemQueries;
 
 TEST(SystemFactTexts, ProcessorCodes) {
     const std::pair<std::uint32_t, const char*> cases[] = {
