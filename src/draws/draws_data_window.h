@@ -2,6 +2,9 @@
 // file or clear it. The log lives here for the whole run: each draw's line is appended as it
 // is made, and View shows the window modally with the totals refreshed. Clear reports
 // logCleared(), which the window set passes on to the main window.
+//
+// Keyboard: Tab cycles the four buttons, and each opening starts on Exit; Alt+L takes the
+// focus into the log, where the arrow and page keys move through it line by line.
 #pragma once
 
 #include <cstdint>
