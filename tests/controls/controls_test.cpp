@@ -32,11 +32,19 @@ TEST(DigitDisplay, ValueStepAndWrap) {
     digits.setValue(-5);
     EXPECT_EQ(digits.value(), 0);
     digits.setValue(98);
+    EXPECT_EQ(digits.accessibleName(), "98");
     digits.stepUp();
     EXPECT_EQ(digits.value(), 99);
     digits.stepUp();
     EXPECT_EQ(digits.value(), 0);
-    EXPECT_EQ(digits.accessibleName(), "00");
+    // A reader reads the value set, not the numbers counted through.
+    EXPECT_EQ(digits.accessibleName(), "98");
+    digits.setValue(99);
+    digits.rewind();
+    EXPECT_EQ(digits.value(), 0);
+    EXPECT_EQ(digits.accessibleName(), "99");
+    digits.setValue(7);
+    EXPECT_EQ(digits.accessibleName(), "07");
     EXPECT_EQ(digits.size(), QSize(28, 20));
 }
 
