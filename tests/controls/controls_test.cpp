@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QProxyStyle>
 #include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
@@ -141,7 +142,10 @@ protected:
 // The group draws its frame without the application style's own image loading, and looks
 // exactly as that style draws it.
 TEST_F(RadioGroupTest, LooksAsTheApplicationStyleDrawsIt) {
-    ASSERT_EQ(QApplication::style()->name(), "fusion");
+    // Fusion, under the program's outlines.
+    const auto* applicationStyle = qobject_cast<const QProxyStyle*>(QApplication::style());
+    ASSERT_NE(applicationStyle, nullptr);
+    ASSERT_EQ(applicationStyle->baseStyle()->name(), "fusion");
     ASSERT_NE(group.style(), QApplication::style()) << "the group draws its frame as Fusion does";
     group.resize(73, 85);
     group.setCurrentIndex(5);
