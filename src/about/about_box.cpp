@@ -45,11 +45,21 @@ LabelType* makeLabel(QWidget* parent, QAnyStringView name, const QString& captio
 
 // A caption of an identity row: at `left`, or further left where its text would reach the
 // row's value.
-void makeRowCaption(QWidget* parent, QAnyStringView name, const QString& caption, int left,
-                    int top) {
+QLabel* makeRowCaption(QWidget* parent, QAnyStringView name, const QString& caption, int left,
+                       int top) {
     auto* label = makeLabel(parent, name, caption, left, top);
     label->move(std::max(2, std::min(left, kIdentityValueLeft - kCaptionGap - label->width())),
                 top);
+    return label;
+}
+
+// A row's caption and value read as one: both labels carry the row's text, so that a reader
+// that reads either, or reads the box's labels top to bottom, says "caption : value".
+void nameRow(QLabel* caption, QLabel* value) {
+    const QString row = (caption->text() + QLatin1Char(' ') + value->text()).simplified();
+    if (value->accessibleName() == row) return;
+    caption->setAccessibleName(row);
+    value->setAccessibleName(row);
 }
 
 QString valueText(const char* value) {
@@ -82,14 +92,18 @@ AboutBox::AboutBox(SystemFacts facts)
 void AboutBox::buildControls() {
     QFrame* identity = makePanel(this, "identityPanel", 8, 4, 213, 105);
     fixTextColour(identity, Qt::black);
-    makeRowCaption(identity, "productNameCaption", QStringLiteral("Program Name"), 8, 8);
-    makeLabel(identity, "productNameLabel", valueText(about::kProductName), kIdentityValueLeft, 8);
-    makeRowCaption(identity, "versionCaption", QStringLiteral("Version"), 40, 24);
-    makeLabel(identity, "versionLabel", valueText(about::kVersion), kIdentityValueLeft, 24);
-    makeRowCaption(identity, "authorCaption", QString::fromUtf8(about::kAuthorCaption), 32, 40);
-    makeLabel(identity, "authorLabel", valueText(about::kAuthor), kIdentityValueLeft, 40);
-    makeRowCaption(identity, "releasedCaption", QStringLiteral("Released"), 32, 56);
-    makeLabel(identity, "releaseDateLabel", valueText(about::kReleaseDate), kIdentityValueLeft, 56);
+    nameRow(makeRowCaption(identity, "productNameCaption", QStringLiteral("Program Name"), 8, 8),
+            makeLabel(identity, "productNameLabel", valueText(about::kProductName),
+                      kIdentityValueLeft, 8));
+    nameRow(makeRowCaption(identity, "versionCaption", QStringLiteral("Version"), 40, 24),
+            makeLabel(identity, "versionLabel", valueText(about::kVersion), kIdentityValueLeft,
+                      24));
+    nameRow(
+        makeRowCaption(identity, "authorCaption", QString::fromUtf8(about::kAuthorCaption), 32, 40),
+        makeLabel(identity, "authorLabel", valueText(about::kAuthor), kIdentityValueLeft, 40));
+    nameRow(makeRowCaption(identity, "releasedCaption", QStringLiteral("Released"), 32, 56),
+            makeLabel(identity, "releaseDateLabel", valueText(about::kReleaseDate),
+                      kIdentityValueLeft, 56));
     makeLabel(identity, "emailLabel",
               QStringLiteral("Email  :  ") + QString::fromUtf8(about::kEmailAddress), 20, 72);
     auto* webSiteLink = makeLabel<LinkLabel>(identity, "webSiteLink",
@@ -99,15 +113,16 @@ void AboutBox::buildControls() {
     fixTextColour(webSiteLink, Qt::blue);
 
     QFrame* facts = makePanel(this, "factsPanel", 8, 112, 213, 121);
+    // Caption and value row by row: the reader's order of the box's children.
     for (int row = 0; row < kFactCount; ++row) {
         const int top = kFactTop + row * kFactRowHeight;
         auto* caption = makeLabel(facts, QStringLiteral("factCaption%1").arg(row + 1),
                                   QString::fromUtf8(kFactRows[row].caption), 0, top);
         caption->move(kFactCaptionRight - caption->width(), top);
-    }
-    for (int row = 0; row < kFactCount; ++row) {
+        m_factCaptions[row] = caption;
         m_factValues[row] = makeLabel(facts, QStringLiteral("factValue%1").arg(row + 1), QString(),
-                                      kFactValueLeft, kFactTop + row * kFactRowHeight);
+                                      kFactValueLeft, top);
+        nameRow(caption, m_factValues[row]);
     }
 
     auto* okButton = new QPushButton(QStringLiteral("&Ok"), this);
@@ -128,6 +143,7 @@ void AboutBox::showFacts() {
     for (int row = 0; row < kFactCount; ++row) {
         m_factValues[row]->setText(QString::fromStdString(m_facts.*kFactRows[row].fact));
         m_factValues[row]->adjustSize();
+        nameRow(m_factCaptions[row], m_factValues[row]);
     }
 }
 

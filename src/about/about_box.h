@@ -3,6 +3,8 @@
 // facts it is given when it is made, written into the fact rows each time the box is shown
 // or activated. Read Me asks for the read-me window (readMeRequested()), which the window set
 // shows over it. Shown modally from the main window's About button; Ok closes it with 1.
+// A screen reader gets each row as one text, caption and value together as they stand on
+// screen ("Version : 1.0"), whether it reads the caption or the value.
 #pragma once
 
 #include <QLabel>
@@ -36,6 +38,7 @@ private:
     void showFacts();
 
     SystemFacts m_facts;
+    std::array<QLabel*, kFactCount> m_factCaptions{};
     std::array<QLabel*, kFactCount> m_factValues{};
 };
 

@@ -3,16 +3,34 @@
 #include <QAccessibleWidget>
 
 #include "controls/gauge.h"
+#include "controls/notice.h"
 #include "controls/spin_edit.h"
 
 namespace zellupo {
 namespace {
 
-// A control with a number that the reader sees with its limits and its step of 1.
-template <typename Control>
-class AccessibleNumber : public QAccessibleWidget, public QAccessibleValueInterface {
+// A progress bar whose percentage the reader only reads. It offers no value to set: a
+// value interface would come with Increase and Decrease actions that could do nothing.
+class AccessibleGauge : public QAccessibleWidget {
 public:
-    AccessibleNumber(Control* control, QAccessible::Role role) : QAccessibleWidget(control, role) {}
+    explicit AccessibleGauge(Gauge* gauge) : QAccessibleWidget(gauge, QAccessible::ProgressBar) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) {
+            return QString::number(static_cast<Gauge*>(object())->percentDone()) + u'%';
+        }
+        return QAccessibleWidget::text(t);
+    }
+};
+
+// A spin box whose value the reader sets or steps as the user does, within its limits and
+// in steps of 1. Both the box and its editor, which holds the focus, are seen so; neither
+// offers its text to be read or written as text, so the number changes only by the box's
+// own rules.
+class AccessibleSpinEdit : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    AccessibleSpinEdit(QWidget* widget, SpinEdit* box)
+        : QAccessibleWidget(widget, QAccessible::SpinBox), m_box(box) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::ValueInterface)
@@ -23,27 +41,6 @@ public:
     QVariant maximumValue() const override { return control()->maximum(); }
     QVariant minimumValue() const override { return control()->minimum(); }
     QVariant minimumStepSize() const override { return 1; }
-
-protected:
-    Control* control() const { return static_cast<Control*>(object()); }
-};
-
-// A progress bar whose value the reader only reads.
-class AccessibleGauge : public AccessibleNumber<Gauge> {
-public:
-    explicit AccessibleGauge(Gauge* gauge) : AccessibleNumber(gauge, QAccessible::ProgressBar) {}
-
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value) return QString::number(control()->percentDone()) + u'%';
-        return QAccessibleWidget::text(t);
-    }
-    void setCurrentValue(const QVariant&) override {}
-};
-
-// A spin box whose value the reader sets or steps as the user does.
-class AccessibleSpinEdit : public AccessibleNumber<SpinEdit> {
-public:
-    explicit AccessibleSpinEdit(SpinEdit* box) : AccessibleNumber(box, QAccessible::SpinBox) {}
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) return QString::number(control()->value());
@@ -68,14 +65,31 @@ public:
             QAccessibleWidget::doAction(action);
         }
     }
+
+private:
+    SpinEdit* control() const { return m_box; }
+
+    SpinEdit* m_box;
 };
 
 QAccessibleInterface* accessibleControl(const QString& className, QObject* object) {
     if (className == QLatin1String(SpinEdit::staticMetaObject.className())) {
-        return new AccessibleSpinEdit(static_cast<SpinEdit*>(object));
+        auto* box = static_cast<SpinEdit*>(object);
+        return new AccessibleSpinEdit(box, box);
+    }
+    if (className == QLatin1String("QLineEdit")) {
+        // A line edit in a SpinEdit is its editor.
+        auto* box = qobject_cast<SpinEdit*>(object->parent());
+        if (box != nullptr) {
+            return new AccessibleSpinEdit(static_cast<QWidget*>(object), box);
+        }
+        return nullptr;
     }
     if (className == QLatin1String(Gauge::staticMetaObject.className())) {
         return new AccessibleGauge(static_cast<Gauge*>(object));
+    }
+    if (className == QLatin1String(Notice::staticMetaObject.className())) {
+        return new QAccessibleWidget(static_cast<Notice*>(object), QAccessible::Notification);
     }
     return nullptr;
 }

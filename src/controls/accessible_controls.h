@@ -1,6 +1,7 @@
 // What a screen reader sees of the program's own controls, and what it can do with them:
-// a SpinEdit is a spin box with its value, minimum, maximum and step of 1, which the reader
-// may set or step as the arrows do; a Gauge is a progress bar with its value.
+// a SpinEdit (and its editor) is a spin box with its value, minimum, maximum and step of 1,
+// which the reader may set or step as the arrows do, but not write as text; a Gauge is a
+// progress bar with its percentage, and nothing to do; a Notice is a notification.
 #pragma once
 
 namespace zellupo {

@@ -4,11 +4,47 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QStyle>
+#include <QStyleFactory>
 
 #include "controls/fixed_window.h"
 #include "controls/images.h"
+#include "controls/outline_style.h"
 
 namespace zellupo {
+namespace {
+
+bool isDark(const QPalette& palette) {
+    return palette.color(QPalette::Window).lightness() < 128;
+}
+
+// The dark palette for a dark style that is not installed.
+QPalette darkStylePalette() {
+    const QColor window(0x35, 0x35, 0x35);
+    const QColor base(0x2a, 0x2a, 0x2a);
+    QPalette dark(Qt::white, window, window.lighter(150), window.darker(150), window.darker(120),
+                  Qt::white, Qt::white, base, window);
+    dark.setColor(QPalette::AlternateBase, QColor(0x42, 0x42, 0x42));
+    dark.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    dark.setColor(QPalette::Link, QColor(0x8a, 0xb4, 0xf8));
+    dark.setColor(QPalette::ToolTipBase, base);
+    dark.setColor(QPalette::ToolTipText, Qt::white);
+    dark.setColor(QPalette::PlaceholderText, QColor(0xa0, 0xa0, 0xa0));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        dark.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
+    }
+    return dark;
+}
+
+}  // namespace
+
+std::optional<QPalette> chosenStylePalette(const QString& chosenName, const QStyle* chosenStyle) {
+    if (chosenStyle != nullptr && isDark(chosenStyle->standardPalette())) {
+        return chosenStyle->standardPalette();
+    }
+    if (chosenName.contains(QLatin1String("dark"), Qt::CaseInsensitive)) return darkStylePalette();
+    return std::nullopt;
+}
 
 void initialiseApplicationObject(QApplication& application) {
     QApplication::setApplicationName(QStringLiteral("Zellupo"));
@@ -19,10 +55,20 @@ void initialiseApplicationObject(QApplication& application) {
     QApplication::setWindowIcon(
         QIcon(resourcePixmap(QStringLiteral(":/zellupo/zellupo-48.pixels"))));
     // The windows are drawn for the Fusion look, whatever style the desktop or the command
-    // line chooses; their colours still follow the desktop's palette.
-    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) {
-        QApplication::setStyle(QStringLiteral("Fusion"));
+    // line chooses; their colours still follow the desktop's palette, and a dark style's
+    // dark colours stay.
+    const QString chosenName = qEnvironmentVariable("QT_STYLE_OVERRIDE");
+    QStyle* current = QApplication::style();
+    std::optional<QPalette> chosenPalette;
+    if (current->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) {
+        chosenPalette = chosenStylePalette(current->name(), current);
     }
+    // Fusion, with outlines that stand out under any palette.
+    QApplication::setStyle(makeOutlineStyle());
+    if (!chosenPalette && !isDark(QApplication::palette())) {
+        chosenPalette = chosenStylePalette(chosenName, nullptr);
+    }
+    if (chosenPalette) QApplication::setPalette(*chosenPalette);
     // The desktop's font at 8 points. Where that is the system's plain sans-serif or the
     // windows' own face, it is the windows' font itself: a control that measures its text
     // with the application's font before it takes its window's (a line edit does) then finds

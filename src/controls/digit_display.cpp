@@ -32,13 +32,20 @@ DigitDisplay::DigitDisplay(QWidget* parent) : QWidget(parent) {
     m_rollTimer.setTimerType(Qt::PreciseTimer);
     m_rollTimer.setInterval(kRollIntervalMs);
     connect(&m_rollTimer, &QTimer::timeout, this, &DigitDisplay::advanceRoll);
-    showValue(0);
+    setValue(0);
 }
 
 void DigitDisplay::setValue(int value) {
     m_rollTimer.stop();
     m_frame = 0;
     showValue(value < 0 ? 0 : value);
+    nameValue();
+}
+
+void DigitDisplay::rewind() {
+    m_rollTimer.stop();
+    m_frame = 0;
+    showValue(0);
 }
 
 void DigitDisplay::stepUp() {
@@ -56,8 +63,13 @@ void DigitDisplay::advanceRoll() {
 
 void DigitDisplay::showValue(int value) {
     m_value = value;
-    setAccessibleName(QString::fromStdString(twoDigitText(value % 100)));
     update();
+}
+
+// Every name set tells the reader of a change, so only a new text is set.
+void DigitDisplay::nameValue() {
+    const QString name = QString::fromStdString(twoDigitText(m_value % 100));
+    if (name != accessibleName()) setAccessibleName(name);
 }
 
 std::array<int, DigitDisplay::kDigitCount> DigitDisplay::cellsOf(int value) {

@@ -2,7 +2,6 @@
 
 #include <qdrawutil.h>
 
-#include <QAccessible>
 #include <QPainter>
 #include <algorithm>
 
@@ -22,10 +21,6 @@ void Gauge::setValue(int value) {
     if (value == m_value) return;
     m_value = value;
     setAccessibleDescription(QString::number(percentDone()) + QLatin1Char('%'));
-    if (QAccessible::isActive()) {
-        QAccessibleValueChangeEvent changed(this, m_value);
-        QAccessible::updateAccessibility(&changed);
-    }
     update();
 }
 

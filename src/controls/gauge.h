@@ -1,6 +1,6 @@
 // A horizontal progress gauge: a bar in the highlight colour with its percentage as text.
 // The value is clamped to minimum .. maximum when set and reads back clamped. A screen
-// reader sees a progress bar with its value.
+// reader sees a progress bar with its percentage (also its description), which it only reads.
 #pragma once
 
 #include <QWidget>

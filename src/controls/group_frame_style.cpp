@@ -10,6 +10,7 @@
 #include <QStyleOption>
 
 #include "controls/images.h"
+#include "controls/outline_style.h"
 
 namespace zellupo {
 namespace {
@@ -25,7 +26,7 @@ constexpr int kCaptionGap = 3;
 class GroupFrameStyle : public QProxyStyle {
 public:
     GroupFrameStyle()
-        : QProxyStyle(QStyleFactory::create(kFusion)), m_frame(resourcePixmap(kFrameImage)) {}
+        : QProxyStyle(makeOutlineStyle()), m_frame(resourcePixmap(kFrameImage)) {}
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
@@ -34,7 +35,10 @@ public:
                                  option->fontMetrics.height()) +
                             kCaptionGap;
             const QMargins border(kFrameBorder, kFrameBorder, kFrameBorder, kFrameBorder);
-            qDrawBorderPixmap(painter, option->rect.adjusted(0, top, 0, 0), border, m_frame);
+            const QRect frame = option->rect.adjusted(0, top, 0, 0);
+            qDrawBorderPixmap(painter, frame, border, m_frame);
+            // The image is faint on most palettes: an outline that stands out goes over it.
+            if (needsOutline(option->palette)) drawOutline(painter, frame, option->palette, false);
             return;
         }
         QProxyStyle::drawPrimitive(element, option, painter, widget);
@@ -48,8 +52,12 @@ private:
 
 QStyle* groupFrameStyle() {
     static QPointer<QStyle> style;
-    if (style.isNull() &&
-        QApplication::style()->name().compare(kFusion, Qt::CaseInsensitive) == 0) {
+    // The application's style is Fusion, or Fusion under the program's outlines.
+    const QStyle* application = QApplication::style();
+    if (const auto* proxy = qobject_cast<const QProxyStyle*>(application)) {
+        application = proxy->baseStyle();
+    }
+    if (style.isNull() && application->name().compare(kFusion, Qt::CaseInsensitive) == 0) {
         style = new GroupFrameStyle;
         style->setParent(qApp);
     }

@@ -12,6 +12,12 @@
 namespace zellupo {
 namespace {
 
+// The editor, seen by a screen reader as the box itself from the start.
+QLineEdit* makeEditor(QWidget* parent) {
+    installAccessibleControls();
+    return new QLineEdit(parent);
+}
+
 QToolButton* makeArrow(QWidget* parent, Qt::ArrowType arrow) {
     auto* button = new QToolButton(parent);
     button->setObjectName(arrow == Qt::UpArrow ? "upButton" : "downButton");
@@ -39,7 +45,7 @@ SpinEdit::SpinEdit(QWidget* parent, int minValue, int maxValue, int value, Delet
       m_minValue(minValue),
       m_maxValue(maxValue),
       m_deleteKey(deleteKey),
-      m_edit(new QLineEdit(this)),
+      m_edit(makeEditor(this)),
       m_up(makeArrow(this, Qt::UpArrow)),
       m_down(makeArrow(this, Qt::DownArrow)) {
     m_edit->setObjectName("editor");
@@ -51,7 +57,6 @@ SpinEdit::SpinEdit(QWidget* parent, int minValue, int maxValue, int value, Delet
     m_edit->installEventFilter(this);
     setFocusProxy(m_edit);
     setFocusPolicy(Qt::StrongFocus);
-    installAccessibleControls();
 
     // value() +/- 1 cannot overflow: value() lies within minimum .. maximum or is the
     // minimum, and the limits are small.
@@ -74,9 +79,12 @@ bool SpinEdit::setValue(int value) {
     const QString text = QString::number(std::clamp(value, m_minValue, m_maxValue));
     if (text == m_edit->text()) return false;
     m_edit->setText(text);
+    // The reader hears the new value from the editor, which has the focus, and the box.
     if (QAccessible::isActive()) {
-        QAccessibleValueChangeEvent changed(this, this->value());
-        QAccessible::updateAccessibility(&changed);
+        for (QObject* box : {static_cast<QObject*>(m_edit), static_cast<QObject*>(this)}) {
+            QAccessibleValueChangeEvent changed(box, this->value());
+            QAccessible::updateAccessibility(&changed);
+        }
     }
     return true;
 }

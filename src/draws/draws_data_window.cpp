@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -74,6 +75,13 @@ void DrawsDataWindow::buildControls() {
     m_logView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_logView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_logView->setFocusPolicy(Qt::ClickFocus);
+    // Outside the buttons' Tab cycle, the log is reached with Alt+L; there the keys move a
+    // caret line by line, which scrolls the view and lets a screen reader read each line.
+    m_logView->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_logView->setAccessibleDescription(QStringLiteral("Alt+L"));
+    auto* toLog = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_L), this);
+    connect(toLog, &QShortcut::activated, m_logView,
+            [this] { m_logView->setFocus(Qt::ShortcutFocusReason); });
     m_logView->document()->setDocumentMargin(kLogViewMargin);
     // Nothing in a read-only view is undone: its changes keep no history.
     m_logView->document()->setUndoRedoEnabled(false);
@@ -100,6 +108,9 @@ void DrawsDataWindow::buildControls() {
     connectGuarded(m_saveButton, &QPushButton::clicked, this, &DrawsDataWindow::saveLog);
     connectGuarded(m_clearButton, &QPushButton::clicked, this, &DrawsDataWindow::clearLog);
     connect(buttons[3], &QPushButton::clicked, this, &DrawsDataWindow::close);
+    // Each opening starts on Exit, whichever button was used last: Enter at once never
+    // clears, prints or saves.
+    setInitialFocus(buttons[3]);
     showLines();
 }
 

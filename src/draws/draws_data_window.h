@@ -3,6 +3,9 @@
 // is made, and View shows the window modally with the lines drawn since the last View and
 // the totals brought into its view. Clear reports
 // logCleared(), which the window set passes on to the main window.
+//
+// Keyboard: Tab cycles the four buttons, and each opening starts on Exit; Alt+L takes the
+// focus into the log, where the arrow and page keys move through it line by line.
 #pragma once
 
 #include <cstdint>

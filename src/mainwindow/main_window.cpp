@@ -7,6 +7,7 @@
 #include "controls/digit_display.h"
 #include "controls/gauge.h"
 #include "controls/label.h"
+#include "controls/notice.h"
 #include "controls/radio_group.h"
 #include "controls/spin_edit.h"
 #include "controls/timer.h"
@@ -48,6 +49,15 @@ Label* makeLabel(QWidget* parent, QAnyStringView name, const char* caption, cons
     return label;
 }
 
+// What a screen reader says when a draw ends: its number and the numbers drawn, in order.
+QString drawnNumbersText(const DrawSession& session) {
+    QString text = qs("Draw Number " + decimalText(session.drawNumber) + " :");
+    for (int k = 1; k <= session.pickCount; ++k) {
+        text += (k == 1 ? QStringLiteral(" ") : QStringLiteral(", ")) + qs(session.pickTexts[k]);
+    }
+    return text;
+}
+
 }  // namespace
 
 MainWindow::MainWindow(DrawSession& session, Startup startup)
@@ -81,6 +91,11 @@ void MainWindow::buildControls() {
         m_displays[k - 1]->move(left + 4, 48);
     }
     setSlotVisible(7, false);
+    // Over the displays, beneath them: the reader finds the last draw where it is shown.
+    m_resultNotice = new Notice(drawPanel);
+    m_resultNotice->setObjectName("resultNotice");
+    m_resultNotice->setGeometry(28, 44, 276, 29);
+    m_resultNotice->lower();
     m_favouritesInUseLabel = makeLabel(drawPanel, "favouritesInUseLabel", "Using Favourite Numbers",
                                        {106, 76, 0, 0}, Sizing::ToText);
     m_favouritesInUseLabel->hide();
@@ -236,6 +251,7 @@ void MainWindow::onCycleTick() {
     makeDraw(m_session);
     for (int k = 1; k <= kMaxPicks; ++k) display(k)->setValue(m_session.picks[k]);
     m_sessionLabel->setText(qs("Total Draws : " + decimalText(m_session.totalDraws)));
+    m_resultNotice->announce(drawnNumbersText(m_session));
     Q_EMIT drawMade(makeResultLine(m_session));
 }
 
@@ -243,7 +259,7 @@ void MainWindow::onCycleTick() {
 void MainWindow::onSpinTick() {
     const std::int32_t highest = checkedSub(m_session.randomBound, 1);
     for (DigitDisplay* display : m_displays) {
-        if (display->value() == highest) display->setValue(0);
+        if (display->value() == highest) display->rewind();
         display->stepUp();
     }
 }

@@ -4,7 +4,8 @@
 // pickCount and randomBound, the visible display slots and the selection caption in step.
 // Generate starts a cycle: the cycle timer fills the gauge 2 % per tick, the spin timer
 // turns the seven displays, and the tick that finds the gauge full makes the draw, shows it and
-// reports its result line (drawMade()). About, View and Favourite ask for their windows, which
+// reports its result line (drawMade()); a screen reader hears the draw's number and numbers
+// then, and finds them again in the result notice over the displays. About, View and Favourite ask for their windows, which
 // the window set shows; it also brings the news from those windows back here (the log
 // cleared, favourites switched). Closing the window ends the program; its destroy handler
 // writes the settings file.
@@ -27,6 +28,7 @@ namespace zellupo {
 class DigitDisplay;
 class Gauge;
 class Label;
+class Notice;
 class RadioGroup;
 class SpinEdit;
 class Timer;
@@ -99,6 +101,7 @@ private:
     QPushButton* m_favouriteButton = nullptr;
     QPushButton* m_stopButton = nullptr;
     Gauge* m_progressGauge = nullptr;
+    Notice* m_resultNotice = nullptr;  // the last draw, for a screen reader
     RadioGroup* m_pickCountGroup = nullptr;
     SpinEdit* m_highestNumberBox = nullptr;
     Timer* m_cycleTimer = nullptr;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -126,6 +127,28 @@ TEST_F(AboutBoxTest, TheLinkOpensTheWebSitesIndexPage) {
 }
 
 // Every label shows its whole text inside its panel, with this machine's facts too.
+// The texts of the box's labels in the order a screen reader walks them, one per row: a
+// caption and its value read as one text.
+void collectTexts(QAccessibleInterface* node, QStringList& texts) {
+    if (node->role() == QAccessible::StaticText) {
+        const QString text = node->text(QAccessible::Name).simplified();
+        if (!text.isEmpty() && (texts.isEmpty() || texts.back() != text)) texts << text;
+    }
+    for (int i = 0; i < node->childCount(); ++i) collectTexts(node->child(i), texts);
+}
+
+TEST_F(AboutBoxTest, AReaderReadsEachRowAsCaptionAndValueInOrder) {
+    box->show();
+    QStringList texts;
+    collectTexts(QAccessible::queryAccessibleInterface(box.get()), texts);
+    EXPECT_EQ(texts, (QStringList{"Program Name : Zellupo", "Version : 2.21", "Author : Orrelby",
+                                  "Released : 14 March 1999", "Email : orrelby@example.org",
+                                  "O.S : Windows 95", "Version : 4.0", "Build : 950",
+                                  "User : Ann Example", "Organisation : Example Club",
+                                  "C.P.U : Intel Pentium", "Total Memory : 15876 KB"}));
+    box->hide();
+}
+
 TEST_F(AboutBoxTest, NoLabelIsClipped) {
     AboutBox real(gatherSystemFacts());
     for (AboutBox* shown : {box.get(), &real}) {

@@ -7,7 +7,10 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <functional>
+#include <QTest>
 #include <map>
 
 #include "about/about_box.h"
@@ -20,6 +23,7 @@
 #include "controls/label.h"
 #include "controls/radio_group.h"
 #include "controls/spin_edit.h"
+#include "controls/timer.h"
 #include "draws/draws_data_window.h"
 #include "favourites/favourites_window.h"
 #include "mainwindow/main_window.h"
@@ -128,14 +132,19 @@ TEST_F(Accessibility, EveryActionAReaderOffersDoesWhatTheUserWould) {
     number->setCurrentValue(500);
     EXPECT_EQ(highestNumberBox->value(), 99);
 
-    // The gauge is a progress bar with its value.
+    // The gauge is a progress bar with its percentage, which a reader only reads: it offers
+    // no value to set, which would bring Increase and Decrease actions that do nothing.
     auto* progressGauge = findControl<Gauge>(main, "progressGauge");
     QAccessibleInterface* gauge = accessible(progressGauge);
     EXPECT_EQ(gauge->role(), QAccessible::ProgressBar);
-    ASSERT_NE(gauge->valueInterface(), nullptr);
+    EXPECT_EQ(gauge->valueInterface(), nullptr);
+    if (QAccessibleActionInterface* actions = gauge->actionInterface()) {
+        EXPECT_FALSE(actions->actionNames().contains(QAccessibleActionInterface::increaseAction()));
+        EXPECT_FALSE(actions->actionNames().contains(QAccessibleActionInterface::decreaseAction()));
+    }
     progressGauge->setValue(30);
-    EXPECT_EQ(gauge->valueInterface()->currentValue().toInt(), 30);
-    EXPECT_EQ(gauge->valueInterface()->maximumValue().toInt(), 100);
+    EXPECT_EQ(gauge->text(QAccessible::Value), "30%");
+    EXPECT_EQ(gauge->text(QAccessible::Description), "30%");
 
     // The web-site link is a link that Press opens.
     test_support::OpenedTargets opened;
@@ -146,6 +155,81 @@ TEST_F(Accessibility, EveryActionAReaderOffersDoesWhatTheUserWould) {
         link->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(opened.targets(), QStringList{webSiteLink->url()});
+}
+
+// Runs a generation cycle to its draw as the timers would, with a spin step before each
+// tick; `onSpin` looks at the window after each spin step.
+void runCycle(MainWindow& main, const std::function<void()>& onSpin) {
+    findControl<QPushButton>(main, "generateButton")->click();
+    auto* spin = findControl<Timer>(main, "spinTimer");
+    auto* cycle = findControl<Timer>(main, "cycleTimer");
+    for (int i = 0; i < 60 && cycle->isEnabled(); ++i) {
+        Q_EMIT spin->timeout();
+        onSpin();
+        Q_EMIT cycle->timeout();
+    }
+    ASSERT_FALSE(cycle->isEnabled());
+}
+
+// When a draw ends, its numbers stand in a notice that a reader is told of and finds again
+// later; while the displays spin, nothing a reader reads of them changes.
+TEST_F(Accessibility, AReaderHearsTheDrawnNumbersOnceWhenTheDrawEnds) {
+    MainWindow& main = set.mainWindow();
+    main.show();
+    QWidget* notice = findControl<QWidget>(main, "resultNotice");
+    std::vector<QWidget*> displays;
+    for (int k = 1; k <= 7; ++k) {
+        displays.push_back(findControl<DigitDisplay>(main, QStringLiteral("display%1").arg(k)));
+    }
+    for (int draw = 1; draw <= 2; ++draw) {
+        // While the displays spin, what a reader reads of them stays as it was.
+        std::vector<QString> before;
+        for (QWidget* display : displays) before.push_back(accessibleName(display));
+        int renamed = 0;
+        runCycle(main, [&] {
+            for (int k = 0; k < 7; ++k) renamed += accessibleName(displays[k]) != before[k];
+        });
+        EXPECT_EQ(renamed, 0) << "draw " << draw;
+        QAccessibleInterface* result = accessible(notice);
+        EXPECT_EQ(result->role(), QAccessible::Notification);
+        EXPECT_FALSE(result->state().invisible);
+        QString expected = QStringLiteral("Draw Number %1 :").arg(draw);
+        for (int k = 1; k <= session.pickCount; ++k) {
+            expected += (k == 1 ? " " : ", ") + QString::fromStdString(session.pickTexts[k]);
+        }
+        EXPECT_EQ(result->text(QAccessible::Name), expected);
+        // At the end each display reads the number it shows.
+        for (int k = 1; k <= 7; ++k) {
+            EXPECT_EQ(accessibleName(displays[k - 1]).toInt(), session.picks[k]);
+        }
+    }
+}
+
+// The number box's editor, which holds the focus, is the spin box a reader meets: it
+// offers no text to write, so the box keeps one value, set by the box's own rules.
+TEST_F(Accessibility, TheNumberBoxIsOneSpinBoxWhoseValueAReaderHears) {
+    MainWindow& main = set.mainWindow();
+    main.show();
+    auto* box = findControl<SpinEdit>(main, "highestNumberBox");
+    auto* editor = findControl<QLineEdit>(*box, "editor");
+    QAccessibleInterface* focused = accessible(editor);
+    EXPECT_EQ(focused->role(), QAccessible::SpinBox);
+    EXPECT_EQ(focused->text(QAccessible::Name), "Highest number");
+    EXPECT_EQ(focused->textInterface(), nullptr);
+    EXPECT_EQ(focused->editableTextInterface(), nullptr);
+    EXPECT_FALSE(focused->state().editable);
+    for (QWidget* widget : {static_cast<QWidget*>(box), static_cast<QWidget*>(editor)}) {
+        EXPECT_EQ(accessible(widget)->editableTextInterface(), nullptr);
+    }
+    ASSERT_NE(focused->valueInterface(), nullptr);
+    focused->valueInterface()->setCurrentValue(17);
+    EXPECT_EQ(box->value(), 17);
+    EXPECT_EQ(session.randomBound, 18);
+    EXPECT_EQ(findControl<Label>(main, "selectionLabel")->text(),
+              "6 Numbers Drawn From 1 - 17 inclusive");
+    QTest::keyClick(editor, Qt::Key_Up);
+    EXPECT_EQ(focused->valueInterface()->currentValue().toInt(), 18);
+    EXPECT_EQ(focused->text(QAccessible::Value), "18");
 }
 
 TEST(AccessibleSelection, AToggledItemIsTheSelectionSavedAtExit) {

@@ -9,15 +9,24 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOption>
+#include <QProxyStyle>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <cmath>
+#include <memory>
+#include <optional>
 
 #include "about/about_box.h"
 #include "about/read_me_window.h"
 #include "app/window_set.h"
+#include "controls/application.h"
 #include "controls/gauge.h"
+#include "controls/outline_style.h"
+#include "controls/radio_group.h"
 #include "draws/draws_data_window.h"
 #include "favourites/favourites_window.h"
 #include "mainwindow/main_window.h"
@@ -123,10 +132,21 @@ QPalette darkPalette() {
     return dark;
 }
 
-TEST(Appearance, EveryTextKeepsItsContrastUnderALightAndADarkPalette) {
+// A high-contrast scheme: white on black.
+QPalette blackPalette() {
+    QPalette black(Qt::white, Qt::black, QColor(0x16, 0x16, 0x16), QColor(0x16, 0x16, 0x16),
+                   QColor(0x0b, 0x0b, 0x0b), Qt::white, Qt::white, Qt::black, Qt::black);
+    black.setColor(QPalette::Highlight, QColor(0x00, 0xff, 0xff));
+    black.setColor(QPalette::HighlightedText, Qt::black);
+    return black;
+}
+
+TEST(Appearance, EveryTextKeepsItsContrastUnderALightADarkAndABlackPalette) {
     const std::pair<const char*, QPalette> palettes[] = {
         {"light", QApplication::style()->standardPalette()},
         {"dark", darkPalette()},
+        {"black", blackPalette()},
+        {"dark style", chosenStylePalette(QStringLiteral("Adwaita-Dark"), nullptr).value()},
     };
     for (const auto& [name, palette] : palettes) {
         DesktopTheme theme;
@@ -148,6 +168,84 @@ TEST(Appearance, EveryTextKeepsItsContrastUnderALightAndADarkPalette) {
                     << backgroundColour(widget).name().toStdString();
             }
         }
+    }
+}
+
+// The strongest contrast against `background` of any pixel of `image` inside `area` but
+// outside `inner`: where an outline is drawn.
+double outlineContrast(const QImage& image, const QRect& area, const QRect& inner,
+                       const QColor& background) {
+    double best = 1.0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (inner.contains(x, y)) continue;
+            best = std::max(best, contrast(image.pixelColor(x, y), background));
+        }
+    }
+    return best;
+}
+
+// Non-text contrast: the outlines that show where a control is stand out from the window by
+// at least 3:1, the light, dark and black palettes alike: an unchecked radio item, a button,
+// the number box.
+TEST(Appearance, ControlOutlinesStandOutThreeToOneUnderEveryPalette) {
+    const std::pair<const char*, QPalette> palettes[] = {
+        {"light", QApplication::style()->standardPalette()},
+        {"dark", darkPalette()},
+        {"black", blackPalette()},
+    };
+    for (const auto& [name, palette] : palettes) {
+        DesktopTheme theme;
+        theme.setPalette(palette);
+        QTemporaryDir dir;
+        DrawSession session;
+        WindowSet set{session, {dir.filePath("Zellupo.ini"), LocaleSettings{}}};
+        MainWindow& main = set.mainWindow();
+        main.show();
+        const QColor window = main.palette().color(QPalette::Window);
+
+        auto* item = main.findChild<RadioGroup*>("pickCountGroup")->findChildren<QRadioButton*>()[0];
+        ASSERT_FALSE(item->isChecked());
+        QStyleOptionButton option;
+        option.initFrom(item);
+        const QRect indicator =
+            item->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, item);
+        EXPECT_GE(outlineContrast(item->grab().toImage(), indicator,
+                                  indicator.adjusted(3, 3, -3, -3), window),
+                  3.0)
+            << name << " palette: radio item";
+
+        for (const char* control : {"exitButton", "highestNumberBox"}) {
+            QWidget* widget = main.findChild<QWidget*>(control);
+            const QRect all = widget->rect();
+            EXPECT_GE(outlineContrast(widget->grab().toImage(), all, all.adjusted(2, 2, -2, -2),
+                                      window),
+                      3.0)
+                << name << " palette: " << control;
+        }
+    }
+}
+
+// A dark style the user chose keeps its dark palette under Fusion's shapes; the desktop's
+// palette stays otherwise.
+TEST(Appearance, ADarkStyleChosenBringsItsDarkPalette) {
+    class DarkStyle : public QProxyStyle {
+    public:
+        DarkStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
+        QPalette standardPalette() const override { return blackPalette(); }
+    };
+    const DarkStyle installedDark;
+    const std::unique_ptr<QStyle> light(QStyleFactory::create(QStringLiteral("Fusion")));
+    EXPECT_EQ(chosenStylePalette(QStringLiteral("whatever"), &installedDark), blackPalette());
+    for (const char* missingDark : {"Adwaita-Dark", "adwaita-dark", "kvantum-dark"}) {
+        const std::optional<QPalette> dark = chosenStylePalette(QLatin1String(missingDark), nullptr);
+        ASSERT_TRUE(dark.has_value()) << missingDark;
+        EXPECT_LT(dark->color(QPalette::Window).lightness(), 128) << missingDark;
+    }
+    for (const char* notDark : {"", "Adwaita", "Fusion", "Breeze"}) {
+        EXPECT_FALSE(chosenStylePalette(QLatin1String(notDark), nullptr).has_value()) << notDark;
+        EXPECT_FALSE(chosenStylePalette(QLatin1String(notDark), light.get()).has_value())
+            << notDark;
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QProxyStyle>
 #include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
@@ -55,11 +56,19 @@ TEST(DigitDisplay, ValueStepAndWrap) {
     digits.setValue(-5);
     EXPECT_EQ(digits.value(), 0);
     digits.setValue(98);
+    EXPECT_EQ(digits.accessibleName(), "98");
     digits.stepUp();
     EXPECT_EQ(digits.value(), 99);
     digits.stepUp();
     EXPECT_EQ(digits.value(), 0);
-    EXPECT_EQ(digits.accessibleName(), "00");
+    // A reader reads the value set, not the numbers counted through.
+    EXPECT_EQ(digits.accessibleName(), "98");
+    digits.setValue(99);
+    digits.rewind();
+    EXPECT_EQ(digits.value(), 0);
+    EXPECT_EQ(digits.accessibleName(), "99");
+    digits.setValue(7);
+    EXPECT_EQ(digits.accessibleName(), "07");
     EXPECT_EQ(digits.size(), QSize(28, 20));
 }
 
@@ -156,7 +165,10 @@ protected:
 // The group draws its frame without the application style's own image loading, and looks
 // exactly as that style draws it.
 TEST_F(RadioGroupTest, LooksAsTheApplicationStyleDrawsIt) {
-    ASSERT_EQ(QApplication::style()->name(), "fusion");
+    // Fusion, under the program's outlines.
+    const auto* applicationStyle = qobject_cast<const QProxyStyle*>(QApplication::style());
+    ASSERT_NE(applicationStyle, nullptr);
+    ASSERT_EQ(applicationStyle->baseStyle()->name(), "fusion");
     ASSERT_NE(group.style(), QApplication::style()) << "the group draws its frame as Fusion does";
     group.resize(73, 85);
     group.setCurrentIndex(5);

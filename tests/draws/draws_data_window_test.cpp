@@ -187,6 +187,48 @@ TEST_F(DrawsDataWindowTest, ReturnPressesOnlyTheFocusedButton) {
     EXPECT_FALSE(form.isVisible());
 }
 
+// A keyboard or screen-reader user reaches the log with Alt+L, outside the buttons' Tab
+// cycle, and moves through it line by line; the view follows the caret.
+TEST_F(DrawsDataWindowTest, AltLTakesTheKeyboardIntoTheLogLineByLine) {
+    for (int i = 0; i < 30; ++i) makeTwoDraws();
+    QApplication::setActiveWindow(&form);
+    clearButton->setFocus();
+    QTest::keyClick(clearButton, Qt::Key_L, Qt::AltModifier);
+    ASSERT_TRUE(logView->hasFocus());
+    QTest::keyClick(logView, Qt::Key_Down);
+    QTest::keyClick(logView, Qt::Key_Down);
+    EXPECT_EQ(logView->textCursor().blockNumber(), 2);
+    EXPECT_EQ(logView->verticalScrollBar()->value(), 0);
+    QTest::keyClick(logView, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(logView->textCursor().blockNumber(), logView->document()->blockCount() - 1);
+    EXPECT_EQ(logView->verticalScrollBar()->value(), logView->verticalScrollBar()->maximum());
+    EXPECT_GT(logView->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(memoLines().size(), static_cast<qsizetype>(form.log().lines().size()));
+    // Tab leaves the log for the buttons' cycle, which does not come back to it.
+    QTest::keyClick(logView, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), logView);
+}
+
+// Whatever button was used last, the window opens on Exit, so that Enter at once clears
+// nothing.
+TEST_F(DrawsDataWindowTest, EachOpeningStartsOnExitSoEnterClearsNothing) {
+    makeTwoDraws();
+    for (QPushButton* usedLast : {clearButton, printButton, saveButton}) {
+        QApplication::setActiveWindow(&form);
+        usedLast->setFocus();
+        form.hide();
+        form.show();
+        QApplication::setActiveWindow(&form);
+        ASSERT_EQ(form.focusWidget(), exitButton) << usedLast->text().toStdString();
+        QTest::keyClick(form.focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(clearReports.isEmpty());
+        EXPECT_EQ(static_cast<qsizetype>(form.log().lines().size()), memoLines().size());
+        EXPECT_TRUE(std::find(form.log().lines().begin(), form.log().lines().end(), kSecondDraw) !=
+                    form.log().lines().end());
+        form.show();
+    }
+}
+
 TEST_F(DrawsDataWindowTest, ViewShowsTheTotalsOfOneAndOfTwoDraws) {
     ++session.drawNumber;
     form.appendLine(kFirstDraw);

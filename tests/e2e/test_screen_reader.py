@@ -1,5 +1,7 @@
 """A screen reader drives Zellupo through the accessibility bus (AT-SPI): its Toggle on a
-"You Pick" item is a choice like a click, and the choice is the one saved at exit."""
+"You Pick" item is a choice like a click, and the choice is the one saved at exit; a draw's
+numbers stand in a notification it can read again; the number box is one spin box whose value
+it sets through the box's rules and never writes as text; the gauge offers nothing to do."""
 import os
 import shutil
 import tempfile
@@ -21,37 +23,89 @@ def reader_missing():
 
 
 class ScreenReaderTest(unittest.TestCase):
-    def setUp(self):
-        self.desktop = Desktop()
-        self.folder = tempfile.mkdtemp(prefix="zellupo-e2e-")
+    # One desktop and one run of the program for all the tests: the bindings keep their first
+    # accessibility bus for the whole process. The tests run in name order; the last one ends
+    # the program.
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = Desktop()
+        cls.folder = tempfile.mkdtemp(prefix="zellupo-e2e-")
         # The accessibility bus is started on demand through the private session bus.
-        self.desktop.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-        self.desktop.env["NO_AT_BRIDGE"] = "0"
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.desktop.env["DBUS_SESSION_BUS_ADDRESS"]
-        os.environ["DISPLAY"] = self.desktop.env["DISPLAY"]
-        self.app = Zellupo(self.desktop, EXECUTABLE, self.folder)
+        cls.desktop.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        cls.desktop.env["NO_AT_BRIDGE"] = "0"
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = cls.desktop.env["DBUS_SESSION_BUS_ADDRESS"]
+        os.environ["DISPLAY"] = cls.desktop.env["DISPLAY"]
+        cls.app = Zellupo(cls.desktop, EXECUTABLE, cls.folder)
 
-    def tearDown(self):
-        self.app.close()
-        self.desktop.close()
-        shutil.rmtree(self.folder, ignore_errors=True)
+    @classmethod
+    def tearDownClass(cls):
+        cls.app.close()
+        cls.desktop.close()
+        shutil.rmtree(cls.folder, ignore_errors=True)
 
-    def find(self, name, role):
+    def find_all(self, matches):
         import pyatspi
+        found = []
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is None or app.name.lower() != "zellupo":
+                continue
+            found += pyatspi.findAllDescendants(app, lambda node: node is not None
+                                                and matches(node))
+        return found
 
+    def find(self, name, role, timeout=20.0):
         def search():
-            for app in pyatspi.Registry.getDesktop(0):
-                if app is None or app.name.lower() != "zellupo":
-                    continue
-                found = pyatspi.findDescendant(
-                    app, lambda node: node is not None and node.name == name
-                    and node.getRoleName() == role)
-                if found is not None:
-                    return found
-            return None
-        return wait_for(search, 20.0, f"the {role} '{name}' on the accessibility bus")
+            found = self.find_all(lambda node: node.name == name and node.getRoleName() == role)
+            return found[0] if found else None
+        return wait_for(search, timeout, f"the {role} '{name}' on the accessibility bus")
 
-    def test_toggle_on_an_item_is_the_selection_saved_at_exit(self):
+    def caption(self):
+        found = self.find_all(lambda node: node.getRoleName() == "label"
+                              and node.name.endswith(" inclusive"))
+        return found[0].name if found else None
+
+    def test_1_a_draw_leaves_its_numbers_in_a_notification(self):
+        import pyatspi
+        self.find("Progress", "progress bar")
+        self.desktop.keys(self.app.main, "alt+g")
+
+        def notice():
+            found = self.find_all(lambda node: node.getRoleName() == "notification"
+                                  and node.name.startswith("Draw Number 1 : "))
+            return found[0] if found else None
+        result = wait_for(notice, 20.0, "the draw's notification")
+        self.assertRegex(result.name, r"^Draw Number 1 : \d\d(, \d\d){5}$")
+        self.assertTrue(result.getState().contains(pyatspi.STATE_SHOWING))
+        numbers = result.name.split(" : ")[1].split(", ")
+        # The displays read the same numbers once the draw has ended.
+        shown = [node.name for node in self.find_all(
+            lambda node: node.name in numbers and node.getRoleName() != "notification")]
+        self.assertEqual(sorted(set(shown)), sorted(set(numbers)))
+
+    def test_2_the_number_box_is_one_spin_box_without_writable_text(self):
+        boxes = wait_for(lambda: self.find_all(
+            lambda node: node.name == "Highest number") or None, 20.0, "the number box")
+        for box in boxes:
+            self.assertEqual(box.getRoleName(), "spin button")
+            self.assertNotIn("EditableText", __import__("pyatspi").listInterfaces(box))
+        value = boxes[-1].queryValue()
+        self.assertEqual(value.currentValue, 49)
+        value.currentValue = 17
+        wait_for(lambda: self.caption() == "6 Numbers Drawn From 1 - 17 inclusive", 5.0,
+                 "the caption to follow the value")
+
+    def test_3_the_gauge_offers_nothing_to_do(self):
+        import pyatspi
+        gauge = self.find("Progress", "progress bar")
+        interfaces = pyatspi.listInterfaces(gauge)
+        self.assertNotIn("Value", interfaces)
+        if "Action" in interfaces:
+            actions = gauge.queryAction()
+            names = [actions.getName(i) for i in range(actions.nActions)]
+            self.assertNotIn("Increase", names)
+            self.assertNotIn("Decrease", names)
+
+    def test_4_toggle_on_an_item_is_the_selection_saved_at_exit(self):
         item = self.find("You Pick 3", "radio button")
         actions = item.queryAction()
         names = [actions.getName(i) for i in range(actions.nActions)]

@@ -1,0 +1,33 @@
+// The program's style: Fusion, whose control outlines (radio and check indicators, button
+// and box frames) stand out from the window by at least 3:1 under any palette. Fusion draws
+// them a shade darker than the window: about 2:1 on its own light grey, next to nothing on
+// black. Where that is below 3:1 they are drawn again, in a colour between the window's and
+// its text's that keeps the ratio.
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+
+class QPainter;
+class QRect;
+class QStyle;
+
+namespace zellupo {
+
+// WCAG 2's contrast ratio of two colours, 1 to 21.
+[[nodiscard]] double contrastRatio(const QColor& a, const QColor& b);
+
+// The colour control outlines take under `palette`: Fusion's own where it stands out from the
+// window by 3:1, else the first colour from the window towards the window text that stands
+// out by 4.5:1 (a margin for smoothed edges).
+[[nodiscard]] QColor outlineColour(const QPalette& palette);
+// Whether Fusion's own outline is too faint under `palette`.
+[[nodiscard]] bool needsOutline(const QPalette& palette);
+
+// Draws the outline of `rect` (round: the ellipse in it) in outlineColour(palette).
+void drawOutline(QPainter* painter, const QRect& rect, const QPalette& palette, bool round);
+
+// A new Fusion style with those outlines; the caller owns it.
+[[nodiscard]] QStyle* makeOutlineStyle();
+
+}  // namespace zellupo
