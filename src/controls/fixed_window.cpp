@@ -37,7 +37,9 @@ FixedWindow::FixedWindow(const QString& caption, int clientWidth, int clientHeig
     Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
     if (border == Border::ToolWindow) {
-        flags |= Qt::Tool;
+        // A dialog, not a utility window: some desktops hide a program's utility windows
+        // whenever another program is active, and leave its main window behind alone.
+        flags |= Qt::Dialog;
     } else {
         flags |= Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint;
     }

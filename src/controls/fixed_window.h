@@ -4,7 +4,8 @@
 //
 // The layouts are made for one font: every window keeps its design font, whatever font the
 // desktop's theme sets for the application before or after start-up. A window opened from
-// another one (its opener) stays in front of it: the desktop knows it as its transient.
+// another one (its opener) is a dialog that stays in front of it: the desktop knows it as
+// its transient.
 //
 // Keys work as the program's users expect of a dialog: Enter presses the button that has the
 // focus, else the window's default button if it has one; Escape closes nothing. A window may
@@ -29,7 +30,7 @@ namespace zellupo {
 
 enum class Border {
     Single,      // main window: system menu, minimise box, no maximise box, not resizable
-    ToolWindow,  // slim caption bar with a close box only
+    ToolWindow,  // a dialog with a caption and a close box only
 };
 
 class FixedWindow : public QDialog {

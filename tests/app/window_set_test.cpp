@@ -148,7 +148,17 @@ TEST_F(WindowSetTest, WindowsCarryTheirCaptionsAndSizes) {
         EXPECT_EQ(window->windowTitle().toStdString(), captionAndSize.first);
         EXPECT_EQ(window->size(), captionAndSize.second);
     }
-    EXPECT_TRUE(windows.aboutBox().windowFlags().testFlag(Qt::Tool));
+    // The windows opened from another are dialogs with a caption and a close box: some
+    // desktops hide a utility window whenever another program is active.
+    for (const auto& [window, captionAndSize] : expected) {
+        if (window == &windows.mainWindow()) continue;
+        EXPECT_EQ(window->windowType(), Qt::Dialog) << captionAndSize.first;
+        const Qt::WindowFlags flags = window->windowFlags();
+        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint)) << captionAndSize.first;
+        EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))
+            << captionAndSize.first;
+    }
+    EXPECT_EQ(windows.mainWindow().windowType(), Qt::Window);
     EXPECT_FALSE(windows.mainWindow().windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(windows.mainWindow().windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
 }
