@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
@@ -253,6 +254,17 @@ TEST(Timer, ErrorsFromAGuardedHandlerReachTheErrorBox) {
     timer.setEnabled(true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !errors.boxes().empty(); }, 2000));
     EXPECT_EQ(errors.texts(), std::vector<std::string>{"Range check error."});
+}
+
+// Task bars on large screens take the large sizes: each size is drawn, none scaled from 48.
+TEST(ProgramIcon, TheApplicationsIconComesAtEverySizeFrom16To256) {
+    const QIcon icon = QApplication::windowIcon();
+    const QList<QSize> expected{{16, 16}, {24, 24}, {32, 32},   {48, 48},
+                                {64, 64}, {128, 128}, {256, 256}};
+    EXPECT_EQ(icon.availableSizes(), expected);
+    for (const QSize& size : expected) {
+        EXPECT_EQ(icon.pixmap(size).deviceIndependentSize().toSize(), size);
+    }
 }
 
 }  // namespace
