@@ -1,6 +1,7 @@
 // A window of the fixed window set: caption, fixed client size, border style, centred on
-// the screen when shown, shown modally by exec() and closed with a result by done(), or by
-// close() with the result 0.
+// its screen (its opener's screen, for a window opened from another) from the first moment
+// it is seen, shown modally by exec() and closed with a result by done(), or by close() with
+// the result 0.
 //
 // The layouts are made for one font: every window keeps its design font, whatever font the
 // desktop's theme sets for the application before or after start-up. A window opened from
@@ -21,6 +22,7 @@
 #include <QFont>
 #include <QString>
 #include <QTimer>
+#include <optional>
 
 namespace zellupo {
 
@@ -58,19 +60,23 @@ protected:
     // Escape closes nothing: no window of the program has a cancel button.
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void centreFrame();
+    void showCentred();
+    void checkFrame();
 
     bool m_built = false;
     QWidget* m_initialFocus = nullptr;
     QWidget* m_opener = nullptr;
-    // Runs while a shown window waits for the window manager's frame, to centre it.
-    QTimer m_centring;
-    int m_centringChecks = 0;
-    int m_steadyChecks = 0;
+    // The frame the window manager gave this window when it was last shown.
+    std::optional<QMargins> m_frame;
+    // The screen area the shown window is centred in.
+    QRect m_area;
+    // Runs for a moment after the window is shown, until the window manager has framed it.
+    QTimer m_frameCheck;
+    int m_frameChecks = 0;
+    int m_unframedChecks = 0;
 };
 
 }  // namespace zellupo

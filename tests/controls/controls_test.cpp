@@ -18,6 +18,7 @@
 #include "controls/radio_group.h"
 #include "controls/spin_edit.h"
 #include "controls/timer.h"
+#include "controls/window_placement.h"
 #include "engine/error.h"
 #include "support/error_recorder.h"
 #include "support/find_control.h"
@@ -264,6 +265,26 @@ TEST(ProgramIcon, TheApplicationsIconComesAtEverySizeFrom16To256) {
     EXPECT_EQ(icon.availableSizes(), expected);
     for (const QSize& size : expected) {
         EXPECT_EQ(icon.pixmap(size).deviceIndependentSize().toSize(), size);
+    }
+}
+
+// The client goes where its frame - a title bar is no frame of equal sides - is centred in
+// the screen, on whichever screen of several.
+TEST(WindowPlacement, TheClientGoesWhereItsFrameIsCentred) {
+    struct Case {
+        QRect area;
+        QMargins frame;
+        QPoint client;
+    };
+    const Case cases[] = {
+        {{0, 0, 1024, 768}, {}, {345, 230}},
+        {{0, 0, 1024, 768}, {1, 21, 1, 1}, {345, 240}},
+        {{0, 0, 1024, 768}, {4, 30, 8, 4}, {343, 243}},
+        {{1920, -200, 1280, 1024}, {2, 24, 2, 2}, {2393, 169}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(centredClientPosition(c.area, QSize(334, 308), c.frame), c.client)
+            << c.area.x() << "," << c.frame.top();
     }
 }
 

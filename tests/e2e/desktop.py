@@ -82,7 +82,8 @@ def start_xvfb():
 
 
 class Desktop:
-    def __init__(self):
+    def __init__(self, window_manager=("openbox", "--sm-disable")):
+        """Starts the desktop with `window_manager` (a command), or with none."""
         self.processes = []
         self.runtime = tempfile.mkdtemp(prefix="zellupo-e2e-run-")
         os.chmod(self.runtime, 0o700)
@@ -101,16 +102,18 @@ class Desktop:
                                env=self.env)
         self.processes.append(bus)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
-        self.wm_log = os.path.join(self.runtime, "openbox.log")
+        if window_manager is None:
+            return
+        self.wm_log = os.path.join(self.runtime, "window-manager.log")
         with open(self.wm_log, "wb") as log:
-            wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+            wm = subprocess.Popen(list(window_manager), env=self.env,
                                   stdout=log, stderr=subprocess.STDOUT)
         self.processes.append(wm)
 
         def managed():
             if wm.poll() is not None:
                 with open(self.wm_log, errors="replace") as log:
-                    raise RuntimeError(f"openbox ended ({wm.returncode}) on {self.env['DISPLAY']}: {log.read()}")
+                    raise RuntimeError(f"{window_manager[0]} ended ({wm.returncode}) on {self.env['DISPLAY']}: {log.read()}")
             return "window id" in self.run_quiet(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"])
         try:
             wait_for(managed, 30.0, "the window manager")
@@ -155,22 +158,6 @@ class Desktop:
         """Clicks at (x, y) of the window's client area."""
         self.focus(window)
         self.xdotool("mousemove", "--window", window, str(x), str(y), "click", "1")
-
-    def frame_offset(self, window):
-        """How far the centre of the window's frame (the client with the window manager's
-        frame extents) lies from the centre of the screen, in pixels (x, y)."""
-        info = self.run_quiet(["xwininfo", "-id", window])
-        values = dict(re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s+(-?\d+)",
-                                 info, re.MULTILINE))
-        extents = self.run_quiet(["xprop", "-id", window, "_NET_FRAME_EXTENTS"])
-        left, right, top, bottom = (
-            [int(n) for n in extents.split("=")[1].split(",")] if "=" in extents else [0] * 4)
-        screen = re.search(r"dimensions:\s+(\d+)x(\d+)", self.run_quiet(["xdpyinfo"]))
-        width = int(values["Width"]) + left + right
-        height = int(values["Height"]) + top + bottom
-        x = int(values["Absolute upper-left X"]) - left + width / 2
-        y = int(values["Absolute upper-left Y"]) - top + height / 2
-        return x - int(screen.group(1)) / 2, y - int(screen.group(2)) / 2
 
     def pixel(self, window, x, y):
         """The colour of one pixel of the window's client area, as "#RRGGBB"."""
@@ -229,7 +216,8 @@ class Zellupo:
     """The built program, copied into a folder of its own so that its settings file is
     the test's; HOME points there too, so nothing of the user's is read or written."""
 
-    def __init__(self, desktop, executable, folder, settings=None, as_nobody=False, cwd=None):
+    def __init__(self, desktop, executable, folder, settings=None, as_nobody=False, cwd=None,
+                 wait=True):
         self.desktop = desktop
         self.folder = folder
         self.program = os.path.join(folder, "zellupo")
@@ -252,7 +240,7 @@ class Zellupo:
                        *command]
         self.process = subprocess.Popen(command, cwd=cwd or folder, env=env,
                                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-        self.main = desktop.wait_window("Zellupo")
+        self.main = desktop.wait_window("Zellupo") if wait else None
 
     @property
     def settings_path(self):
