@@ -1,7 +1,8 @@
 #include "controls/fixed_window.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
@@ -128,6 +129,22 @@ void FixedWindow::showEvent(QShowEvent* event) {
 void FixedWindow::hideEvent(QHideEvent* event) {
     m_frameCheck.stop();
     QDialog::hideEvent(event);
+}
+
+bool FixedWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal != this && modal->isVisible()) {
+            // Asked once this activation is over, so that it does not run inside it.
+            QMetaObject::invokeMethod(
+                modal,
+                [modal = QPointer<QWidget>(modal)] {
+                    if (modal != nullptr && modal->isVisible()) modal->activateWindow();
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    return QDialog::event(event);
 }
 
 // Once the window manager has framed the shown window, its frame is kept for the next

@@ -6,7 +6,9 @@
 // The layouts are made for one font: every window keeps its design font, whatever font the
 // desktop's theme sets for the application before or after start-up. A window opened from
 // another one (its opener) is a dialog that stays in front of it: the desktop knows it as
-// its transient.
+// its transient. While a modal window is open the keyboard stays with it: a window it blocks
+// that the desktop activates (a Wayland compositor does, on a click) hands the activation
+// on to it.
 //
 // Keys work as the program's users expect of a dialog: Enter presses the button that has the
 // focus, else the window's default button if it has one; Escape closes nothing. A window may
@@ -61,6 +63,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void showCentred();
