@@ -159,6 +159,22 @@ class Desktop:
         self.focus(window)
         self.xdotool("mousemove", "--window", window, str(x), str(y), "click", "1")
 
+    def frame_offset(self, window):
+        """How far the centre of the window's frame (the client with the window manager's
+        frame extents) lies from the centre of the screen, in pixels (x, y)."""
+        info = self.run_quiet(["xwininfo", "-id", window])
+        values = dict(re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s+(-?\d+)",
+                                 info, re.MULTILINE))
+        extents = self.run_quiet(["xprop", "-id", window, "_NET_FRAME_EXTENTS"])
+        left, right, top, bottom = (
+            [int(n) for n in extents.split("=")[1].split(",")] if "=" in extents else [0] * 4)
+        screen = re.search(r"dimensions:\s+(\d+)x(\d+)", self.run_quiet(["xdpyinfo"]))
+        width = int(values["Width"]) + left + right
+        height = int(values["Height"]) + top + bottom
+        x = int(values["Absolute upper-left X"]) - left + width / 2
+        y = int(values["Absolute upper-left Y"]) - top + height / 2
+        return x - int(screen.group(1)) / 2, y - int(screen.group(2)) / 2
+
     def pixel(self, window, x, y):
         """The colour of one pixel of the window's client area, as "#RRGGBB"."""
         text = subprocess.run(["import", "-window", window, "-crop", f"1x1+{x}+{y}",
