@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Draws Zellupo's icon - a two-digit display showing 27 - at 48, 128 and 256 pixels as PNG
-files, and at any size as an SVG file, in resources/ (or the folder given)."""
+"""Draws Zellupo's icon - a two-digit display showing 27 - at the sizes desktops ask for (16 to
+256 pixels) as PNG files, and at any size as an SVG file, in resources/ (or the folder
+given)."""
 import struct
 import sys
 import zlib
@@ -23,6 +24,7 @@ SHAPES = [
     (160, 82, 40, 12, 0, (0, 0, 0, 255)), (188, 94, 12, 80, 0, (0, 0, 0, 255)),
 ]
 SAMPLES = 4
+SIZES = (16, 24, 32, 48, 64, 128, 256)
 
 
 def inside(shape, x, y):
@@ -79,6 +81,6 @@ def svg():
 
 if __name__ == "__main__":
     out = Path(sys.argv[1] if len(sys.argv) > 1 else "resources")
-    for size in (48, 128, 256):
+    for size in SIZES:
         (out / f"zellupo-{size}.png").write_bytes(png(size, render(size)))
     (out / "zellupo.svg").write_text(svg())

@@ -50,10 +50,9 @@ void initialiseApplicationObject(QApplication& application) {
     QApplication::setApplicationName(QStringLiteral("Zellupo"));
     // Links the windows to the installed desktop entry (its name follows the program's id).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Zellupo"));
-    // From a pixmap: an icon made from a file name would first look for icon engine
+    // From pixmaps: an icon made from file names would first look for icon engine
     // plug-ins, which costs more at start-up than the whole icon.
-    QApplication::setWindowIcon(
-        QIcon(resourcePixmap(QStringLiteral(":/zellupo/zellupo-48.pixels"))));
+    QApplication::setWindowIcon(programIcon());
     // The windows are drawn for the Fusion look, whatever style the desktop or the command
     // line chooses; their colours still follow the desktop's palette, and a dark style's
     // dark colours stay.

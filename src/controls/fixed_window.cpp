@@ -1,21 +1,23 @@
 #include "controls/fixed_window.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
 
+#include "controls/window_placement.h"
+
 namespace zellupo {
 namespace {
 
-// A shown window is checked every few milliseconds until its frame has stood centred for
-// a few checks in a row. A window with no frame after a second has no window manager; a
-// framed one is given a few seconds in all.
-constexpr int kCentringCheckMs = 20;
-constexpr int kUnframedChecks = 50;
-constexpr int kCentringChecks = 200;
-constexpr int kSteadyChecks = 3;
+// A shown window is checked every few milliseconds until the window manager has framed it;
+// a window manager that draws no frame is believed after a few checks, and none is waited
+// for longer than two seconds.
+constexpr int kFrameCheckMs = 20;
+constexpr int kUnframedChecks = 5;
+constexpr int kFrameChecks = 100;
 
 // Under Wayland the compositor alone places windows: a program cannot move its own.
 bool placesItsOwnWindows() {
@@ -41,14 +43,16 @@ FixedWindow::FixedWindow(const QString& caption, int clientWidth, int clientHeig
     Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
     if (border == Border::ToolWindow) {
-        flags |= Qt::Tool;
+        // A dialog, not a utility window: some desktops hide a program's utility windows
+        // whenever another program is active, and leave its main window behind alone.
+        flags |= Qt::Dialog;
     } else {
         flags |= Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint;
     }
     setWindowFlags(flags);
     setFont(designFont());
-    m_centring.setInterval(kCentringCheckMs);
-    connect(&m_centring, &QTimer::timeout, this, &FixedWindow::centreFrame);
+    m_frameCheck.setInterval(kFrameCheckMs);
+    connect(&m_frameCheck, &QTimer::timeout, this, &FixedWindow::checkFrame);
 }
 
 void FixedWindow::ensureBuilt() {
@@ -67,8 +71,40 @@ void FixedWindow::setVisible(bool visible) {
             m_opener->window()->createWinId();
             windowHandle()->setTransientParent(m_opener->window()->windowHandle());
         }
+        if (!isVisible() && placesItsOwnWindows()) {
+            showCentred();
+            return;
+        }
     }
     QDialog::setVisible(visible);
+}
+
+// The window is placed before it is first mapped, where its frame will be centred: from the
+// frame it had when last shown, else from the window manager's own estimate, else by having
+// the window manager centre the frame on the place where the client alone would be centred.
+// Without a window manager, or with one that draws no frame, the client itself is centred.
+void FixedWindow::showCentred() {
+    createWinId();
+    QWindow* window = windowHandle();
+    const QScreen* target = m_opener != nullptr ? m_opener->window()->screen() : screen();
+    if (target == nullptr) {
+        QDialog::setVisible(true);
+        return;
+    }
+    m_area = target->geometry();
+    std::optional<QMargins> frame = m_frame;
+    if (!frame) frame = expectedFrame(*window);
+    setGeometry(QRect(centredClientPosition(m_area, size(), frame.value_or(QMargins())), size()));
+    if (frame) {
+        QDialog::setVisible(true);
+    } else {
+        showWithFrameCentredOnClient(*window, [this] { QDialog::setVisible(true); });
+    }
+    if (windowManagerFrames()) {
+        m_frameChecks = 0;
+        m_unframedChecks = 0;
+        m_frameCheck.start();
+    }
 }
 
 void FixedWindow::keyPressEvent(QKeyEvent* event) {
@@ -92,47 +128,46 @@ void FixedWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
     if (m_initialFocus != nullptr) m_initialFocus->setFocus();
-    if (!placesItsOwnWindows()) return;
-    m_centringChecks = 0;
-    m_steadyChecks = 0;
-    m_centring.start();
-}
-
-// Qt places a window before a window manager has framed it, so the frame it centres is a
-// guess, and a window manager may place the window itself when it maps it. The window is
-// centred from its real frame: once it is on screen and framed, it is moved wherever its
-// frame is not centred, and the checks end when it has stayed centred for a few of them.
-// The frame usually comes with a move, else a check every few milliseconds finds it.
-void FixedWindow::moveEvent(QMoveEvent* event) {
-    QDialog::moveEvent(event);
-    if (m_centring.isActive()) centreFrame();
 }
 
 void FixedWindow::hideEvent(QHideEvent* event) {
-    m_centring.stop();
+    m_frameCheck.stop();
     QDialog::hideEvent(event);
 }
 
-void FixedWindow::centreFrame() {
+bool FixedWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal != this && modal->isVisible()) {
+            // Asked once this activation is over, so that it does not run inside it.
+            QMetaObject::invokeMethod(
+                modal,
+                [modal = QPointer<QWidget>(modal)] {
+                    if (modal != nullptr && modal->isVisible()) modal->activateWindow();
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    return QDialog::event(event);
+}
+
+// Once the window manager has framed the shown window, its frame is kept for the next
+// showing; and where the frame is not where it was meant to be (the estimate was wrong),
+// the window is centred once more.
+void FixedWindow::checkFrame() {
     QWindow* window = windowHandle();
-    if (window == nullptr || screen() == nullptr || ++m_centringChecks > kCentringChecks) {
-        m_centring.stop();
+    if (window == nullptr || ++m_frameChecks > kFrameChecks) {
+        m_frameCheck.stop();
         return;
     }
-    // Asked of the window itself: the widget's copy of the frame may be older.
+    if (!window->isExposed()) return;
     const QMargins frame = window->frameMargins();
-    if (frame.isNull() && m_centringChecks > kUnframedChecks) m_centring.stop();
-    if (!window->isExposed() || frame.isNull()) return;
-    const QRect area = screen()->geometry();
-    const QSize outer = size().grownBy(frame);
-    const QPoint centred(area.x() + (area.width() - outer.width()) / 2,
-                         area.y() + (area.height() - outer.height()) / 2);
-    if (window->framePosition() != centred) {
-        m_steadyChecks = 0;
-        window->setFramePosition(centred);
-    } else if (++m_steadyChecks >= kSteadyChecks) {
-        m_centring.stop();
-    }
+    if (frame.isNull() && ++m_unframedChecks < kUnframedChecks) return;
+    m_frameCheck.stop();
+    m_frame = frame;
+    const QPoint centred =
+        centredClientPosition(m_area, size(), frame) - QPoint(frame.left(), frame.top());
+    if (window->framePosition() != centred) window->setFramePosition(centred);
 }
 
 }  // namespace zellupo

@@ -1,10 +1,14 @@
 // A window of the fixed window set: caption, fixed client size, border style, centred on
-// the screen when shown, shown modally by exec() and closed with a result by done(), or by
-// close() with the result 0.
+// its screen (its opener's screen, for a window opened from another) from the first moment
+// it is seen, shown modally by exec() and closed with a result by done(), or by close() with
+// the result 0.
 //
 // The layouts are made for one font: every window keeps its design font, whatever font the
 // desktop's theme sets for the application before or after start-up. A window opened from
-// another one (its opener) stays in front of it: the desktop knows it as its transient.
+// another one (its opener) is a dialog that stays in front of it: the desktop knows it as
+// its transient. While a modal window is open the keyboard stays with it: a window it blocks
+// that the desktop activates (a Wayland compositor does, on a click) hands the activation
+// on to it.
 //
 // Keys work as the program's users expect of a dialog: Enter presses the button that has the
 // focus, else the window's default button if it has one; Escape closes nothing. A window may
@@ -20,6 +24,7 @@
 #include <QFont>
 #include <QString>
 #include <QTimer>
+#include <optional>
 
 namespace zellupo {
 
@@ -29,7 +34,7 @@ namespace zellupo {
 
 enum class Border {
     Single,      // main window: system menu, minimise box, no maximise box, not resizable
-    ToolWindow,  // slim caption bar with a close box only
+    ToolWindow,  // a dialog with a caption and a close box only
 };
 
 class FixedWindow : public QDialog {
@@ -57,19 +62,24 @@ protected:
     // Escape closes nothing: no window of the program has a cancel button.
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
-    void centreFrame();
+    void showCentred();
+    void checkFrame();
 
     bool m_built = false;
     QWidget* m_initialFocus = nullptr;
     QWidget* m_opener = nullptr;
-    // Runs while a shown window waits for the window manager's frame, to centre it.
-    QTimer m_centring;
-    int m_centringChecks = 0;
-    int m_steadyChecks = 0;
+    // The frame the window manager gave this window when it was last shown.
+    std::optional<QMargins> m_frame;
+    // The screen area the shown window is centred in.
+    QRect m_area;
+    // Runs for a moment after the window is shown, until the window manager has framed it.
+    QTimer m_frameCheck;
+    int m_frameChecks = 0;
+    int m_unframedChecks = 0;
 };
 
 }  // namespace zellupo

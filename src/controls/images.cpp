@@ -27,4 +27,12 @@ QPixmap resourcePixmap(const QString& path) {
     return QPixmap::fromImage(std::move(image));
 }
 
+QIcon programIcon() {
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        icon.addPixmap(resourcePixmap(QStringLiteral(":/zellupo/zellupo-%1.pixels").arg(size)));
+    }
+    return icon;
+}
+
 }  // namespace zellupo

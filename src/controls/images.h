@@ -3,6 +3,7 @@
 // toolkit's image-format plug-ins.
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 #include <QString>
 
@@ -11,5 +12,10 @@ namespace zellupo {
 // The image at a resource path such as ":/zellupo/digits.pixels"; a null pixmap if there is
 // none.
 [[nodiscard]] QPixmap resourcePixmap(const QString& path);
+
+// The program's icon at every size a desktop asks for, 16 to 256 pixels (a task bar on a
+// large screen takes the large ones). Made from pixmaps: an icon made from a file name would
+// first look for icon engine plug-ins, which costs more at start-up than the whole icon.
+[[nodiscard]] QIcon programIcon();
 
 }  // namespace zellupo

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace zellupo {
 namespace {
@@ -15,38 +16,39 @@ void removeButtonIcons(QWidget* parent) {
     for (QPushButton* button : parent->findChildren<QPushButton*>()) button->setIcon(QIcon());
 }
 
-bool askYesNo(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+bool askYesNo(QWidget* parent, const QString& title, QMessageBox::Icon icon, const QString& text,
               QMessageBox::StandardButton defaultButton) {
-    QMessageBox box(icon, parent->windowTitle(), text, QMessageBox::Yes | QMessageBox::No, parent);
+    QMessageBox box(icon, title, text, QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(defaultButton);
     box.setEscapeButton(QMessageBox::No);
     removeButtonIcons(&box);
     return box.exec() == QMessageBox::Yes;
 }
 
-// The file dialog with the two questions asked when the user accepts a file name.
+// A desktop's chooser makes none of the toolkit's widgets; the toolkit's own dialog does.
+bool isWidgetBased(const QFileDialog& dialog) {
+    return dialog.findChild<QDialogButtonBox*>() != nullptr;
+}
+
+// The file dialog that asks the two questions when the user accepts a file name in the
+// toolkit's own dialog, which stays open after a No.
 class PromptingFileDialog : public QFileDialog {
 public:
     PromptingFileDialog(QWidget* parent, const SaveDialog& settings)
         : QFileDialog(parent, settings.title), m_settings(settings) {}
 
 protected:
+    // The toolkit's dialog makes its widgets only when it is first shown.
+    void showEvent(QShowEvent* event) override {
+        QFileDialog::showEvent(event);
+        removeButtonIcons(this);
+    }
+
     void accept() override {
         const QStringList files = selectedFiles();
-        if (!files.isEmpty()) {
-            const QFileInfo file(files.first());
-            const QString name = QDir::toNativeSeparators(file.absoluteFilePath());
-            if (!file.isDir()) {
-                if (file.exists() && m_settings.confirmOverwrite &&
-                    !askYesNo(this, QMessageBox::Warning, replaceQuestion(name), QMessageBox::No)) {
-                    return;
-                }
-                if (!file.exists() && m_settings.confirmCreate &&
-                    !askYesNo(this, QMessageBox::Question, createQuestion(name),
-                              QMessageBox::Yes)) {
-                    return;
-                }
-            }
+        if (isWidgetBased(*this) && !files.isEmpty() &&
+            !confirmSaveTarget(this, m_settings, files.first())) {
+            return;
         }
         QFileDialog::accept();
     }
@@ -58,20 +60,43 @@ private:
 }  // namespace
 
 bool SaveDialog::exec(QWidget* parent) {
-    PromptingFileDialog dialog(parent, *this);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    // The questions are asked above, both in the same way.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(nameFilters(filter));
-    dialog.setDefaultSuffix(defaultSuffix);
-    if (!fileName.isEmpty()) dialog.selectFile(fileName);
-    removeButtonIcons(&dialog);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty()) return false;
-    fileName = QFileInfo(chosen.first()).absoluteFilePath();
+    QString offered = fileName;
+    while (true) {
+        PromptingFileDialog dialog(parent, *this);
+        // The questions are the program's own, in every dialog.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilters(nameFilters(filter));
+        dialog.setDefaultSuffix(defaultSuffix);
+        if (!offered.isEmpty()) dialog.selectFile(offered);
+        if (dialog.exec() != QDialog::Accepted) return false;
+        const QStringList chosen = dialog.selectedFiles();
+        if (chosen.isEmpty()) return false;
+        const QString path = QFileInfo(chosen.first()).absoluteFilePath();
+        // A desktop's chooser has closed by now: its questions come after it, and a No
+        // opens it again.
+        if (!isWidgetBased(dialog) && !confirmSaveTarget(parent, *this, path)) {
+            offered = path;
+            continue;
+        }
+        fileName = path;
+        return true;
+    }
+}
+
+bool confirmSaveTarget(QWidget* parent, const SaveDialog& settings, const QString& chosen) {
+    const QFileInfo file(chosen);
+    if (file.isDir()) return true;
+    const QString name = QDir::toNativeSeparators(file.absoluteFilePath());
+    if (file.exists() && settings.confirmOverwrite) {
+        return askYesNo(parent, settings.title, QMessageBox::Warning, replaceQuestion(name),
+                        QMessageBox::No);
+    }
+    if (!file.exists() && settings.confirmCreate) {
+        return askYesNo(parent, settings.title, QMessageBox::Question, createQuestion(name),
+                        QMessageBox::Yes);
+    }
     return true;
 }
 

@@ -1,7 +1,10 @@
 // The save-file dialog: a title, a file name that is offered and afterwards holds the chosen
 // full path, a default extension for names typed without one, a file-type filter, and a
-// question before an existing file is replaced or a new one created. It is the toolkit's
-// own widget-based file dialog, so that it looks and behaves the same on every desktop.
+// question before an existing file is replaced or a new one created. It is the desktop's own
+// file chooser where the desktop offers one (a GTK or KDE platform theme, a portal), else the
+// toolkit's widget-based dialog. The two questions are the program's own either way: asked
+// while the widget-based dialog stays open, or once a desktop's chooser has closed, which
+// then opens again on the same name when the answer is No.
 #pragma once
 
 #include <QString>
@@ -30,6 +33,11 @@ public:
 // The filter in the file dialog's own form: "Text Files|*.txt;*.log" gives
 // {"Text Files (*.txt *.log)"}.
 [[nodiscard]] QStringList nameFilters(const QString& filter);
+
+// Asks the question that the chosen file calls for (replace an existing file, create a
+// missing one), where `settings` asks for it; true when the file may be written.
+[[nodiscard]] bool confirmSaveTarget(QWidget* parent, const SaveDialog& settings,
+                                     const QString& chosen);
 
 // Texts of the two questions for a file's full name.
 [[nodiscard]] QString replaceQuestion(const QString& fileName);

@@ -30,6 +30,22 @@ namespace {
 using test_support::findControl;
 using test_support::whenModal;
 
+// Counts the events of one type that reach the objects it filters.
+class EventCounter : public QObject {
+public:
+    EventCounter(QEvent::Type type, int* count) : m_type(type), m_count(count) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == m_type) ++*m_count;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEvent::Type m_type;
+    int* m_count;
+};
+
 class WindowSetTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -148,9 +164,43 @@ TEST_F(WindowSetTest, WindowsCarryTheirCaptionsAndSizes) {
         EXPECT_EQ(window->windowTitle().toStdString(), captionAndSize.first);
         EXPECT_EQ(window->size(), captionAndSize.second);
     }
-    EXPECT_TRUE(windows.aboutBox().windowFlags().testFlag(Qt::Tool));
+    // The windows opened from another are dialogs with a caption and a close box: some
+    // desktops hide a utility window whenever another program is active.
+    for (const auto& [window, captionAndSize] : expected) {
+        if (window == &windows.mainWindow()) continue;
+        EXPECT_EQ(window->windowType(), Qt::Dialog) << captionAndSize.first;
+        const Qt::WindowFlags flags = window->windowFlags();
+        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint)) << captionAndSize.first;
+        EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))
+            << captionAndSize.first;
+    }
+    EXPECT_EQ(windows.mainWindow().windowType(), Qt::Window);
     EXPECT_FALSE(windows.mainWindow().windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(windows.mainWindow().windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+}
+
+// A desktop may activate a window that a modal window blocks (a Wayland compositor does when
+// the user clicks it): the keyboard goes back to the modal window, or the keys would reach
+// no window at all.
+TEST_F(WindowSetTest, AWindowThatAModalWindowBlocksHandsTheKeyboardBackToIt) {
+    WindowSet windows(session, options);
+    MainWindow& main = windows.mainWindow();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    int mainActivations = 0;
+    EventCounter counter(QEvent::WindowActivate, &mainActivations);
+    main.installEventFilter(&counter);
+    whenModal([&](QWidget* modal) {
+        EXPECT_EQ(modal, &windows.aboutBox());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(modal));
+        main.activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return mainActivations > 0; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == modal; }));
+        windows.aboutBox().done(0);
+    });
+    windows.aboutBox().exec();
+    main.removeEventFilter(&counter);
+    main.close();
 }
 
 TEST_F(WindowSetTest, ExitEndsTheEventLoopWithoutAQuestion) {

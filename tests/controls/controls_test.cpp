@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QIcon>
 #include <QProxyStyle>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
@@ -18,16 +26,20 @@
 #include "controls/images.h"
 #include "controls/label.h"
 #include "controls/radio_group.h"
+#include "controls/save_dialog.h"
 #include "controls/spin_edit.h"
 #include "controls/timer.h"
+#include "controls/window_placement.h"
 #include "support/error_recorder.h"
 #include "support/find_control.h"
+#include "support/modal_driver.h"
 
 namespace zellupo {
 namespace {
 
 using test_support::groupItem;
 using test_support::spinEditor;
+using test_support::whenModal;
 
 // The build stores the program's images as raw pixels: each shows exactly what its image
 // file decodes to, and a path with no image gives a null pixmap.
@@ -288,6 +300,121 @@ TEST(Timer, ErrorsFromAGuardedHandlerReachTheErrorBox) {
     timer.setEnabled(true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !errors.boxes().empty(); }, 2000));
     EXPECT_EQ(errors.texts(), std::vector<std::string>{"Range check error."});
+}
+
+// Task bars on large screens take the large sizes: each size is drawn, none scaled from 48.
+TEST(ProgramIcon, TheApplicationsIconComesAtEverySizeFrom16To256) {
+    const QIcon icon = QApplication::windowIcon();
+    const QList<QSize> expected{{16, 16}, {24, 24}, {32, 32},   {48, 48},
+                                {64, 64}, {128, 128}, {256, 256}};
+    EXPECT_EQ(icon.availableSizes(), expected);
+    for (const QSize& size : expected) {
+        EXPECT_EQ(icon.pixmap(size).deviceIndependentSize().toSize(), size);
+    }
+}
+
+// The client goes where its frame - a title bar is no frame of equal sides - is centred in
+// the screen, on whichever screen of several.
+TEST(WindowPlacement, TheClientGoesWhereItsFrameIsCentred) {
+    struct Case {
+        QRect area;
+        QMargins frame;
+        QPoint client;
+    };
+    const Case cases[] = {
+        {{0, 0, 1024, 768}, {}, {345, 230}},
+        {{0, 0, 1024, 768}, {1, 21, 1, 1}, {345, 240}},
+        {{0, 0, 1024, 768}, {4, 30, 8, 4}, {343, 243}},
+        {{1920, -200, 1280, 1024}, {2, 24, 2, 2}, {2393, 169}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(centredClientPosition(c.area, QSize(334, 308), c.frame), c.client)
+            << c.area.x() << "," << c.frame.top();
+    }
+}
+
+// The desktop's own file chooser is used where the desktop offers one; without one, as here,
+// the toolkit's own dialog comes up, with the program's title.
+TEST(SaveDialog, LeavesTheChoiceOfFileChooserToTheDesktop) {
+    SaveDialog save;
+    save.title = QStringLiteral("Save Zellupo Data File");
+    save.filter = QStringLiteral("Text Files|*.txt");
+    save.defaultSuffix = QStringLiteral("TXT");
+    bool nativeRefused = true;
+    QString title;
+    whenModal([&](QWidget* modal) {
+        auto* files = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(files, nullptr) << "no file dialog";
+        nativeRefused = files->testOption(QFileDialog::DontUseNativeDialog);
+        title = files->windowTitle();
+        files->reject();
+    });
+    EXPECT_FALSE(save.exec());
+    EXPECT_FALSE(nativeRefused);
+    EXPECT_EQ(title, save.title);
+}
+
+// After a desktop's chooser has closed, the program asks what its own dialog asks: replace an
+// existing file (default No), create a missing one (default Yes), each where it is wanted.
+TEST(SaveDialog, TheQuestionsAfterADesktopsChooser) {
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("OLD.TXT"));
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString missing = dir.filePath(QStringLiteral("NEW.TXT"));
+    struct Case {
+        bool exists;
+        bool confirmOverwrite;
+        bool confirmCreate;
+        QMessageBox::StandardButton answer;  // NoButton: no question is asked
+        bool writes;
+    };
+    const Case cases[] = {
+        {true, true, true, QMessageBox::No, false},   {true, true, true, QMessageBox::Yes, true},
+        {false, true, true, QMessageBox::No, false},  {false, true, true, QMessageBox::Yes, true},
+        {true, false, true, QMessageBox::NoButton, true},
+        {false, true, false, QMessageBox::NoButton, true},
+    };
+    for (const Case& c : cases) {
+        const QString chosen = c.exists ? existing : missing;
+        const std::string what = chosen.toStdString() + " " + std::to_string(c.answer);
+        SaveDialog save;
+        save.title = QStringLiteral("Save Zellupo Data File");
+        save.confirmOverwrite = c.confirmOverwrite;
+        save.confirmCreate = c.confirmCreate;
+        QString text;
+        QString boxTitle;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        bool asked = false;
+        if (c.answer != QMessageBox::NoButton) {
+            whenModal([&](QWidget* modal) {
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                ASSERT_NE(box, nullptr) << "no question";
+                asked = true;
+                text = box->text();
+                boxTitle = box->windowTitle();
+                defaultButton = box->standardButton(box->defaultButton());
+                box->button(c.answer)->click();
+            });
+        } else {
+            // A question that should not come is closed as soon as it is up.
+            QTimer::singleShot(0, qApp, [&] {
+                if (QWidget* modal = QApplication::activeModalWidget()) {
+                    asked = true;
+                    modal->close();
+                }
+            });
+        }
+        EXPECT_EQ(confirmSaveTarget(nullptr, save, chosen), c.writes) << what;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(asked, c.answer != QMessageBox::NoButton) << what;
+        if (!asked) continue;
+        const QString name = QDir::toNativeSeparators(chosen);
+        EXPECT_EQ(text, c.exists ? replaceQuestion(name) : createQuestion(name)) << what;
+        EXPECT_EQ(boxTitle, save.title) << what;
+        EXPECT_EQ(defaultButton, c.exists ? QMessageBox::No : QMessageBox::Yes) << what;
+    }
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ protected:
 TEST_F(DrawsDataWindowTest, IsLaidOutAsDesigned) {
     EXPECT_EQ(form.windowTitle(), "Draws Data");
     EXPECT_EQ(form.size(), QSize(237, 335));
-    EXPECT_TRUE(form.windowFlags().testFlag(Qt::Tool));
+    EXPECT_EQ(form.windowType(), Qt::Dialog);
 
     EXPECT_EQ(introLabel->geometry(), QRect(0, 0, 237, 69));
     EXPECT_EQ(introLabel->text(),

@@ -82,7 +82,8 @@ def start_xvfb():
 
 
 class Desktop:
-    def __init__(self):
+    def __init__(self, window_manager=("openbox", "--sm-disable")):
+        """Starts the desktop with `window_manager` (a command), or with none."""
         self.processes = []
         self.runtime = tempfile.mkdtemp(prefix="zellupo-e2e-run-")
         os.chmod(self.runtime, 0o700)
@@ -101,16 +102,18 @@ class Desktop:
                                env=self.env)
         self.processes.append(bus)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
-        self.wm_log = os.path.join(self.runtime, "openbox.log")
+        if window_manager is None:
+            return
+        self.wm_log = os.path.join(self.runtime, "window-manager.log")
         with open(self.wm_log, "wb") as log:
-            wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+            wm = subprocess.Popen(list(window_manager), env=self.env,
                                   stdout=log, stderr=subprocess.STDOUT)
         self.processes.append(wm)
 
         def managed():
             if wm.poll() is not None:
                 with open(self.wm_log, errors="replace") as log:
-                    raise RuntimeError(f"openbox ended ({wm.returncode}) on {self.env['DISPLAY']}: {log.read()}")
+                    raise RuntimeError(f"{window_manager[0]} ended ({wm.returncode}) on {self.env['DISPLAY']}: {log.read()}")
             return "window id" in self.run_quiet(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"])
         try:
             wait_for(managed, 30.0, "the window manager")
@@ -229,7 +232,8 @@ class Zellupo:
     """The built program, copied into a folder of its own so that its settings file is
     the test's; HOME points there too, so nothing of the user's is read or written."""
 
-    def __init__(self, desktop, executable, folder, settings=None, as_nobody=False, cwd=None):
+    def __init__(self, desktop, executable, folder, settings=None, as_nobody=False, cwd=None,
+                 wait=True):
         self.desktop = desktop
         self.folder = folder
         self.program = os.path.join(folder, "zellupo")
@@ -252,7 +256,7 @@ class Zellupo:
                        *command]
         self.process = subprocess.Popen(command, cwd=cwd or folder, env=env,
                                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-        self.main = desktop.wait_window("Zellupo")
+        self.main = desktop.wait_window("Zellupo") if wait else None
 
     @property
     def settings_path(self):

@@ -1,91 +1,197 @@
-"""Every window opens centred on the screen, every time, also while the machine is busy and
-the window manager is slow to frame it; and each window opened from another stays in front
-of it (the window manager knows it as that window's transient)."""
+"""Every window is centred on the screen from the first frame in which it is seen and never
+moves while it is open - at every start and every opening, also while the machine is busy -
+and is mapped at its own size from the start. This holds under a window manager that frames
+the windows, under one that draws no frame and with no window manager at all. Each window
+opened from another is a dialog that stays in front of it (the window manager knows it as
+that window's transient), and the windows carry their icon at every size from 16 to 256.
+
+The display is watched from this process: the test sees the geometry each window had when
+it was mapped and every geometry it had while on screen, not only where it ends up."""
 import os
 import subprocess
+import tempfile
 import unittest
 
-from desktop import Desktop, ProgramFolder, Zellupo, stop, wait_for
-from test_zellupo import EXECUTABLE, wait_for_quietly
+from desktop import Desktop, ProgramFolder, Zellupo, stop
+from xsession import XSession
 
+EXECUTABLE = os.environ["ZELLUPO"]
 OPENINGS = int(os.environ.get("ZELLUPO_CENTRING_OPENINGS", "30"))
 STARTS = int(os.environ.get("ZELLUPO_CENTRING_STARTS", "10"))
+SIZES = {
+    "Zellupo": (334, 308),
+    "About Zellupo": (229, 259),
+    "Additional Stuff I Want You To Read": (304, 364),
+    "Enter Favourite Numbers": (165, 166),
+    "Draws Data": (237, 335),
+}
+ICON_SIZES = [(size, size) for size in (16, 24, 32, 48, 64, 128, 256)]
+
+# Openbox with no decoration and no border on any window.
+UNDECORATED = """<?xml version="1.0"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <theme><keepBorder>no</keepBorder></theme>
+  <applications><application class="*"><decor>no</decor></application></applications>
+</openbox_config>
+"""
 
 
-class CentringTest(ProgramFolder, unittest.TestCase):
+class Centring(ProgramFolder):
+    """Starts and opens windows on a desktop of its own (`window_manager`, a command or
+    None) while two busy loops keep both cores of a small machine occupied."""
+    window_manager = ("openbox", "--sm-disable")
+
     @classmethod
     def setUpClass(cls):
-        cls.desktop = Desktop()
-        # Two busy loops keep both cores of a small machine occupied.
-        cls.load = [subprocess.Popen(["sh", "-c", "while :; do :; done"]) for _ in range(2)]
+        cls.desktop = Desktop(cls.window_manager_command())
+        cls.load = []
+        try:
+            cls.x = XSession(cls.desktop.env["DISPLAY"])
+            cls.load = [subprocess.Popen(["sh", "-c", "while :; do :; done"])
+                        for _ in range(2)]
+        except BaseException:
+            cls.tearDownClass()
+            raise
+
+    @classmethod
+    def window_manager_command(cls):
+        return cls.window_manager
 
     @classmethod
     def tearDownClass(cls):
         for loop in cls.load:
             stop(loop)
+        if hasattr(cls, "x"):
+            cls.x.close()
         cls.desktop.close()
 
-    def offset(self, window):
-        return max(abs(n) for n in self.desktop.frame_offset(window))
+    def start(self, what):
+        self.app = Zellupo(self.desktop, EXECUTABLE, self.folder, wait=False)
+        main = self.x.wait_window("Zellupo")
+        self.assertCentred(main, main.first, what)
+        return main
 
-    def assertCentred(self, window, what):
-        if not wait_for_quietly(lambda: self.offset(window) <= 2, 5.0):
-            x, y = self.desktop.frame_offset(window)
-            self.fail(f"{what}: frame {x:+.1f}, {y:+.1f} px off the screen's centre")
+    def assertCentred(self, seen, geometry, what):
+        x, y = self.x.centre_offset(geometry)
+        self.assertLessEqual(max(abs(x), abs(y)), 1,
+                             f"{what}: frame {x:+.1f}, {y:+.1f} px off the screen's "
+                             f"centre (geometries on screen: {seen.geometries})")
 
-    def transient_for(self, window):
-        text = self.desktop.run_quiet(["xprop", "-id", window, "WM_TRANSIENT_FOR"])
-        return int(text.split("#")[1], 16) if "#" in text else None
+    def assertStayedCentred(self, seen, what):
+        """The window's frame was centred in every geometry it had on screen, from the
+        first, and kept the size of the window's client area and its frame throughout."""
+        for geometry in seen.geometries:
+            self.assertCentred(seen, geometry, what)
+        left, right, top, bottom = seen.extents
+        width, height = SIZES[seen.title]
+        expected = (width + left + right, height + top + bottom)
+        for geometry in seen.geometries:
+            self.assertEqual(geometry[2:], expected,
+                             f"{what}: a frame of another size than the window's on screen: "
+                             f"{seen.geometries}")
 
-    def open_centred(self, opener, keys, title, count):
-        """Opens the window `count` times from `opener`, checks each opening and leaves it
-        open the last time."""
+    def close(self, seen, keys):
+        self.x.keys(seen.client, keys)
+        self.x.wait_gone(seen)
+
+    def end(self, main):
+        """Ends the program from its main window and checks the main window's showing."""
+        self.close(main, "alt+e")
+        self.assertEqual(self.app.wait_exit(), 0)
+        self.app.close()
+        self.app = None
+
+    def open_centred(self, opener, keys, title, count, close_keys="alt+F4"):
+        """Opens the window `count` times from `opener`, checks each showing and leaves
+        the last one open."""
         for opening in range(1, count + 1):
-            self.desktop.keys(opener, keys)
-            window = self.desktop.wait_window(title)
-            self.assertCentred(window, f"{title}, opening {opening}")
-            self.assertEqual(self.transient_for(window), int(opener),
+            self.x.keys(opener.client, keys)
+            seen = self.x.wait_window(title)
+            self.assertCentred(seen, seen.first, f"{title}, opening {opening}")
+            self.assertEqual(self.x.transient_for(seen.client), opener.client,
                              f"{title} is not a transient of the window it opened from")
+            self.assertEqual(self.x.window_types(seen.client)[:1],
+                             ["_NET_WM_WINDOW_TYPE_DIALOG"], title)
+            # The window has the keyboard: it is on screen for the user.
+            self.x.activate(seen.client)
             if opening < count:
-                self.desktop.keys(window, "alt+F4")
-                self.desktop.wait_gone(title)
-        return window
+                self.close(seen, close_keys)
+                self.assertStayedCentred(seen, f"{title}, opening {opening}")
+        return seen
 
-    def test_every_opening_of_every_window_is_centred(self):
-        desktop = self.desktop
+
+class FramedWindowsTest(Centring, unittest.TestCase):
+    def test_every_showing_of_every_window_is_centred_from_its_first_frame(self):
+        x = self.x
         for start in range(1, STARTS + 1):
-            self.app = Zellupo(desktop, EXECUTABLE, self.folder)
-            self.assertCentred(self.app.main, f"main window, start {start}")
+            main = self.start(f"main window, start {start}")
+            x.activate(main.client)
             if start < STARTS:
-                desktop.keys(self.app.main, "alt+e")
-                self.app.wait_exit()
-                self.app.close()
-        main = self.app.main
+                self.end(main)
+                self.assertStayedCentred(main, f"main window, start {start}")
+        self.assertEqual(x.icon_sizes(main.client), ICON_SIZES)
 
         about = self.open_centred(main, "alt+a", "About Zellupo", OPENINGS)
         read_me = self.open_centred(about, "alt+r", "Additional Stuff I Want You To Read",
                                     OPENINGS)
-        desktop.keys(read_me, "alt+F4")
-        desktop.wait_gone("Additional Stuff I Want You To Read")
-        desktop.keys(about, "alt+F4")
-        desktop.wait_gone("About Zellupo")
+        self.close(read_me, "alt+F4")
+        self.assertStayedCentred(read_me, "read-me window, last opening")
+        self.close(about, "alt+F4")
+        self.assertStayedCentred(about, "About box, last opening")
 
         favourites = self.open_centred(main, "alt+f", "Enter Favourite Numbers", OPENINGS)
-        desktop.keys(favourites, "alt+F4")
-        desktop.wait_gone("Enter Favourite Numbers")
+        self.close(favourites, "alt+F4")
+        self.assertStayedCentred(favourites, "favourites, last opening")
 
         # View opens the log once the first draw has ended.
-        desktop.keys(main, "alt+g")
-
-        def viewed():
-            desktop.keys(main, "alt+v")
-            return wait_for_quietly(lambda: desktop.windows("Draws Data"), 0.3)
-        wait_for(viewed, 20.0, "the end of the draw")
-        desktop.keys(desktop.wait_window("Draws Data"), "alt+e")
-        desktop.wait_gone("Draws Data")
+        x.keys(main.client, "alt+g")
+        x.wait(lambda: self.viewed(main), 30.0, "the end of the draw")
+        self.close(x.wait_window("Draws Data"), "alt+e")
         draws = self.open_centred(main, "alt+v", "Draws Data", OPENINGS)
-        desktop.keys(draws, "alt+e")
-        desktop.wait_gone("Draws Data")
+        self.close(draws, "alt+e")
+        self.assertStayedCentred(draws, "Draws Data, last opening")
+        self.end(main)
+        self.assertStayedCentred(main, "main window, last start")
+
+    def viewed(self, main):
+        """Presses View and tells whether the log opened."""
+        self.x.keys(main.client, "alt+v")
+        self.x.pump(0.3)
+        return self.x.windows("Draws Data")
+
+
+class UnframedWindowsTest(Centring):
+    """A desktop whose window manager draws no frame, or that has no window manager: the
+    client alone is centred, at once."""
+
+    def test_the_windows_are_centred_from_their_own_size(self):
+        for start in range(1, 4):
+            main = self.start(f"main window, start {start}")
+            self.x.activate(main.client)
+            # Its Ok button closes the About box where no window manager offers Alt+F4.
+            about = self.open_centred(main, "alt+a", "About Zellupo", 3, "alt+o")
+            self.close(about, "alt+o")
+            self.assertStayedCentred(about, f"About box, start {start}")
+            self.end(main)
+            self.assertStayedCentred(main, f"main window, start {start}")
+
+
+class UndecoratedWindowsTest(UnframedWindowsTest, unittest.TestCase):
+    @classmethod
+    def window_manager_command(cls):
+        cls.config = tempfile.NamedTemporaryFile("w", suffix=".xml", prefix="zellupo-rc-")
+        cls.config.write(UNDECORATED)
+        cls.config.flush()
+        return ("openbox", "--sm-disable", "--config-file", cls.config.name)
+
+    @classmethod
+    def tearDownClass(cls):
+        super().tearDownClass()
+        cls.config.close()
+
+
+class NoWindowManagerTest(UnframedWindowsTest, unittest.TestCase):
+    window_manager = None
 
 
 if __name__ == "__main__":
