@@ -77,9 +77,8 @@ struct ProfileWrite {
 };
 
 // The INI text after the writes, made in order: the text that withProfileValue gives when
-// it makes them one after another, found with one pass over the text and written with
-// another. (Names or values that another write would read differently once written, such
-// as ones with line breaks, are written one after another.)
+// it makes them one after another. The text is parsed into its lines once; each write
+// then sees the lines as the writes before it left them.
 [[nodiscard]] std::string withProfileValues(std::string_view text,
                                             const std::vector<ProfileWrite>& writes);
 // Whether the writes leave the text as it is (withProfileValues gives the text itself),
