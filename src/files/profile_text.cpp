@@ -126,8 +126,8 @@ Line classify(std::string_view text) {
 // Whether a line may be a section header: its first character that is not blank is "[".
 // Outside the sections that matter, other lines need no closer look.
 bool mayBeHeader(std::string_view line) {
-    const std::string_view rest = trimmed(line);
-    return !rest.empty() && rest.front() == '[';
+    const std::size_t first = line.find_first_not_of(" \t\v\f");
+    return first != std::string_view::npos && line[first] == '[';
 }
 
 // The lines of a text, one at a time; LF, CR LF and CR all end a line, and a last line
@@ -154,10 +154,6 @@ private:
     std::size_t m_start = 0;
     std::string_view m_lineEnd;
 };
-
-std::string cut(std::string_view text) {
-    return std::string(text.substr(0, kProfileTextLimit));
-}
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -193,17 +189,6 @@ std::vector<std::optional<std::string>> findProfileValues(
         }
     }
     return values;
-}
-
-std::optional<std::string> findProfileValue(std::string_view text, std::string_view section,
-                                            std::string_view key) {
-    return std::move(findProfileValues(text, section, {key}).front());
-}
-
-std::string profileText(std::string_view text, std::string_view section, std::string_view key,
-                        std::string_view defaultText) {
-    const std::optional<std::string> value = findProfileValue(text, section, key);
-    return cut(value ? std::string_view(*value) : defaultText);
 }
 
 std::optional<std::int32_t> profileInteger(std::string_view text) {
@@ -249,22 +234,37 @@ std::optional<std::int32_t> profileInteger(std::string_view text) {
 
 namespace {
 
-// A file parsed once into its lines, to which writes are made one after another. A line is
-// its bytes without its end; it is a view of the file's text, or of a text that a write
-// made. A write splits what it makes into the lines that a new read of the written file
-// finds, so a later write sees the file as the write before left it - also where a line
-// break in a name or value started new lines, or a line it made reads as something else.
-// Every line ends in CR LF once written, except that the lines the last write made keep
-// the line ends of its names and values as given.
+// A part of a file's text: one line, or a run of the file's own lines none of which may be
+// a section header.
+struct Piece {
+    std::string_view text;  // a line without its end, or the lines of a run with their ends
+    std::string_view end;   // the end of a line that a write made, as the write gave it
+    std::size_t write = 0;  // the write that made the line (1 for the first), 0 for the file's
+    bool run = false;
+};
+
+// A file parsed once into its lines, to which writes are made one after another. The
+// lines between two that may be section headers stay together as one run until a write
+// looks into the section they are in. A write splits what it makes into the lines that a
+// new read of the written file finds, so a later write sees the file as the write before
+// left it - also where a line break in a name or value started new lines, or a line it
+// made reads as something else. Every line ends in CR LF once written, except that the
+// lines the last write made keep the line ends of its names and values as given.
 class LinesOfFile {
 public:
     explicit LinesOfFile(std::string_view file) : m_file(decoded(file)) {
         const std::string_view body = m_file.body();
-        m_lines.reserve(static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n') +
-                                                 std::count(body.begin(), body.end(), '\r')) +
-                        1);
+        std::size_t runStart = 0;
         LineReader reader(body);
-        for (std::string_view line; reader.next(line);) m_lines.push_back(line);
+        for (std::string_view line; reader.next(line);) {
+            if (!mayBeHeader(line)) continue;
+            const auto start = static_cast<std::size_t>(line.data() - body.data());
+            if (start > runStart)
+                m_pieces.push_back(runOf(body.substr(runStart, start - runStart)));
+            m_pieces.push_back(lineOf(line));
+            runStart = start + line.size() + reader.lineEnd().size();
+        }
+        if (runStart < body.size()) m_pieces.push_back(runOf(body.substr(runStart)));
     }
     LinesOfFile(const LinesOfFile&) = delete;
     LinesOfFile& operator=(const LinesOfFile&) = delete;
@@ -275,12 +275,16 @@ public:
     // the header of a section without keys), or adds its section at the end, after a blank
     // line unless the file ends with one.
     void write(const ProfileWrite& write) {
-        m_madeEnds.clear();  // what earlier writes made is read and written again with CR LF
+        ++m_writes;
         std::optional<std::size_t> header;
         std::size_t lastKey = 0;
-        for (std::size_t i = 0; i < m_lines.size(); ++i) {
-            if (!header && !mayBeHeader(m_lines[i])) continue;
-            const Line line = classify(m_lines[i]);
+        for (std::size_t i = 0; i < m_pieces.size(); ++i) {
+            if (m_pieces[i].run) {
+                if (!header) continue;
+                splitRun(i);
+            }
+            if (!header && !mayBeHeader(m_pieces[i].text)) continue;
+            const Line line = classify(m_pieces[i].text);
             if (line.kind == LineKind::Section) {
                 if (header) break;  // the first matching section is the section
                 if (sameName(line.name, write.section)) header = lastKey = i;
@@ -298,55 +302,89 @@ public:
             replace(lastKey + 1, 0, write.key + "=" + write.value);
             return;
         }
-        if (!m_lines.empty() && !trimmed(m_lines.back()).empty()) replace(m_lines.size(), 0, "");
-        replace(m_lines.size(), 0, "[" + write.section + "]");
-        replace(m_lines.size(), 0, write.key + "=" + write.value);
+        if (!endsBlank()) replace(m_pieces.size(), 0, "");
+        replace(m_pieces.size(), 0, "[" + write.section + "]");
+        replace(m_pieces.size(), 0, write.key + "=" + write.value);
     }
 
     // The lines with their ends to `out` (a string, or a SameAs that only compares).
     template <typename Out>
     void join(Out& out) const {
-        for (std::size_t i = 0; i < m_lines.size(); ++i) {
-            out += m_lines[i];
-            out += i - m_madeAt < m_madeEnds.size() ? m_madeEnds[i - m_madeAt] : kLineEnd;
+        for (const Piece& piece : m_pieces) {
+            if (piece.run) {
+                LineReader reader(piece.text);
+                for (std::string_view line; reader.next(line);) {
+                    out += line;
+                    out += kLineEnd;
+                }
+                continue;
+            }
+            out += piece.text;
+            out += piece.write == m_writes ? piece.end : kLineEnd;
         }
     }
 
+    // About the size of what join writes.
     [[nodiscard]] std::size_t joinedSize() const {
         std::size_t size = 0;
-        for (const std::string_view line : m_lines) size += line.size() + kLineEnd.size();
+        for (const Piece& piece : m_pieces) {
+            size += piece.run ? piece.text.size() + piece.text.size() / 16 + kLineEnd.size()
+                              : piece.text.size() + kLineEnd.size();
+        }
         return size;
     }
 
 private:
-    // Puts the lines of `text`, ended with CR LF, in place of `count` lines at `at`. In a
+    static Piece lineOf(std::string_view line) { return {line, {}, 0, false}; }
+    static Piece runOf(std::string_view lines) { return {lines, {}, 0, true}; }
+
+    // The run at `at` as one piece for each of its lines.
+    void splitRun(std::size_t at) {
+        std::vector<Piece> lines;
+        LineReader reader(m_pieces[at].text);
+        for (std::string_view line; reader.next(line);) lines.push_back(lineOf(line));
+        put(at, 1, lines);
+    }
+
+    // Whether the file's last line is blank (or it has none).
+    [[nodiscard]] bool endsBlank() const {
+        if (m_pieces.empty()) return true;
+        std::string_view last = m_pieces.back().text;
+        if (m_pieces.back().run) {
+            LineReader reader(last);
+            for (std::string_view line; reader.next(line);) last = line;
+        }
+        return trimmed(last).empty();
+    }
+
+    // Puts the lines of `text`, ended with CR LF, in place of `count` pieces at `at`. In a
     // UTF-16 file the text first becomes what the file will hold (a text that is not
     // well-formed UTF-8 changes on its way there).
     void replace(std::size_t at, std::size_t count, std::string text) {
         text += kLineEnd;
         if (isUtf16(m_file)) text = utf8FromUtf16(utf16FromUtf8(text, false), false);
-        std::vector<std::string_view> lines;
-        if (m_madeEnds.empty()) m_madeAt = at;
+        std::vector<Piece> lines;
         LineReader reader(m_made.emplace_back(std::move(text)));
         for (std::string_view line; reader.next(line);) {
-            lines.push_back(line);
-            m_madeEnds.push_back(reader.lineEnd());
+            lines.push_back({line, reader.lineEnd(), m_writes});
         }
-        const auto first = m_lines.begin() + static_cast<std::ptrdiff_t>(at);
-        if (count == 1 && lines.size() == 1) {
-            *first = lines.front();
+        put(at, count, lines);
+    }
+
+    void put(std::size_t at, std::size_t count, const std::vector<Piece>& pieces) {
+        const auto first = m_pieces.begin() + static_cast<std::ptrdiff_t>(at);
+        if (count == 1 && pieces.size() == 1) {
+            *first = pieces.front();
             return;
         }
-        const auto rest = m_lines.erase(first, first + static_cast<std::ptrdiff_t>(count));
-        m_lines.insert(rest, lines.begin(), lines.end());
+        const auto rest = m_pieces.erase(first, first + static_cast<std::ptrdiff_t>(count));
+        m_pieces.insert(rest, pieces.begin(), pieces.end());
     }
 
     FileText m_file;
-    std::vector<std::string_view> m_lines;
-    std::deque<std::string> m_made;  // the texts that writes made, which lines view
-    // The lines that the last write made, from m_madeAt on, and their ends.
-    std::size_t m_madeAt = 0;
-    std::vector<std::string_view> m_madeEnds;
+    std::vector<Piece> m_pieces;
+    std::deque<std::string> m_made;  // the texts that writes made, which pieces view
+    std::size_t m_writes = 0;        // the writes made so far
 };
 
 // Takes what LinesOfFile::join writes and compares it with a text, keeping nothing.
@@ -392,11 +430,6 @@ bool holdsProfileValues(std::string_view text, const std::vector<ProfileWrite>& 
     SameAs same(text.substr(file.mark.size()));
     lines.join(same);
     return same.whole();
-}
-
-std::string withProfileValue(std::string_view text, std::string_view section, std::string_view key,
-                             std::string_view value) {
-    return withProfileValues(text, {{std::string(section), std::string(key), std::string(value)}});
 }
 
 }  // namespace zellupo
