@@ -126,8 +126,8 @@ Line classify(std::string_view text) {
 // Whether a line may be a section header: its first character that is not blank is "[".
 // Outside the sections that matter, other lines need no closer look.
 bool mayBeHeader(std::string_view line) {
-    const std::size_t first = line.find_first_not_of(" \t\v\f");
-    return first != std::string_view::npos && line[first] == '[';
+    const std::string_view rest = trimmed(line);
+    return !rest.empty() && rest.front() == '[';
 }
 
 // The lines of a text, one at a time; LF, CR LF and CR all end a line, and a last line
