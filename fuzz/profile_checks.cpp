@@ -6,9 +6,14 @@
 #include <vector>
 
 #include "files/profile.h"
+#include "support/one_key.h"
 
 namespace zellupo::fuzz {
 namespace {
+
+using test_support::findProfileValue;
+using test_support::profileText;
+using test_support::withProfileValue;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16Marks[] = {"\xFF\xFE", "\xFE\xFF"};

@@ -117,18 +117,6 @@ Profile::Profile(const std::string& fileName) : m_fullPath(fileName) {
     if (!error) m_fullPath = absolute.string();
 }
 
-std::string Profile::readText(std::string_view section, std::string_view key,
-                              std::string_view defaultText) const {
-    const std::optional<FileBytes> content = readFile(m_fullPath);
-    if (!content) return profileText({}, section, key, defaultText);
-    return profileText(content->text(), section, key, defaultText);
-}
-
-std::int32_t Profile::readInteger(std::string_view section, std::string_view key,
-                                  std::int32_t defaultValue) const {
-    return readIntegers(section, {key}).front().value_or(defaultValue);
-}
-
 std::vector<std::optional<std::int32_t>> Profile::readIntegers(
     std::string_view section, const std::vector<std::string_view>& keys,
     ProfileSnapshot* keep) const {
@@ -153,16 +141,11 @@ std::vector<std::optional<std::int32_t>> Profile::readIntegers(
     return numbers;
 }
 
-void Profile::writeText(std::string_view section, std::string_view key,
-                        std::string_view value) const {
-    ProfileEdit edit(*this);
-    edit.writeText(section, key, value);
-    edit.commit();
-}
-
 void Profile::writeInteger(std::string_view section, std::string_view key,
                            std::int32_t value) const {
-    writeText(section, key, std::to_string(value));
+    ProfileEdit edit(*this);
+    edit.writeInteger(section, key, value);
+    edit.commit();
 }
 
 void ProfileEdit::writeText(std::string_view section, std::string_view key,

@@ -43,19 +43,10 @@ namespace zellupo {
 // bytes with the terminating zero).
 inline constexpr std::size_t kProfileTextLimit = 1023;
 
-// The value of `key` in `section` of an INI text, or nothing when either is absent.
-[[nodiscard]] std::optional<std::string> findProfileValue(std::string_view text,
-                                                          std::string_view section,
-                                                          std::string_view key);
 // The values of several keys of one section, found in one pass over the text: element i
-// is what findProfileValue gives for keys[i].
+// is the value of keys[i], or nothing when the section or that key is absent.
 [[nodiscard]] std::vector<std::optional<std::string>> findProfileValues(
     std::string_view text, std::string_view section, const std::vector<std::string_view>& keys);
-
-// What read text gives for an INI text: the key's value, or `defaultText` when the section
-// or key is absent; either cut to kProfileTextLimit characters.
-[[nodiscard]] std::string profileText(std::string_view text, std::string_view section,
-                                      std::string_view key, std::string_view defaultText);
 
 // The number that read integer takes from a value's text, or nothing when the text is
 // not one. "0x"/"0X" before more text stands for "$". After leading spaces (spaces only):
@@ -63,23 +54,18 @@ inline constexpr std::size_t kProfileTextLimit = 1023;
 // digits within 32 bits taken as two's complement ($FFFFFFFF is -1). Nothing may follow.
 [[nodiscard]] std::optional<std::int32_t> profileInteger(std::string_view text);
 
-// The INI text after a write of `value` to `key` in `section`. Names and value are
-// written as given: a line break in them starts a new line of the file, and blanks or
-// quotes around them are taken off again when the file is read.
-[[nodiscard]] std::string withProfileValue(std::string_view text, std::string_view section,
-                                           std::string_view key, std::string_view value);
-
-// One write: `value` for `key` in `section`.
+// One write: `value` for `key` in `section`. Names and value are written as given: a line
+// break in them starts a new line of the file, and blanks or quotes around them are taken
+// off again when the file is read.
 struct ProfileWrite {
     std::string section;
     std::string key;
     std::string value;
 };
 
-// The INI text after the writes, made in order: the text that withProfileValue gives when
-// it makes them one after another, found with one pass over the text and written with
-// another. (Names or values that another write would read differently once written, such
-// as ones with line breaks, are written one after another.)
+// The INI text after the writes, made in order: each write is made on the text that the
+// writes before it left, as if that text were read anew. The text is parsed into its
+// lines once; each write then sees the lines as the writes before it left them.
 [[nodiscard]] std::string withProfileValues(std::string_view text,
                                             const std::vector<ProfileWrite>& writes);
 // Whether the writes leave the text as it is (withProfileValues gives the text itself),
@@ -131,25 +117,18 @@ public:
 
     [[nodiscard]] const std::string& fullPath() const { return m_fullPath; }
 
-    // The key's value, or `defaultText` when the file, the section or the key is absent
-    // or the file cannot be read (or is larger than kProfileFileLimit); cut to
-    // kProfileTextLimit characters.
-    [[nodiscard]] std::string readText(std::string_view section, std::string_view key,
-                                       std::string_view defaultText) const;
-    // The key's value as a number (profileInteger), or `defaultValue` when it is none.
-    [[nodiscard]] std::int32_t readInteger(std::string_view section, std::string_view key,
-                                           std::int32_t defaultValue) const;
     // Several keys of one section from one read of the file: element i is the number
-    // that readInteger reads for keys[i], or nothing where it would give its default.
-    // With `keep`, the file as this read found it goes there.
+    // (profileInteger) that the value of keys[i], cut to kProfileTextLimit characters,
+    // stands for; nothing when the file, the section or the key is absent, the file cannot
+    // be read (or is larger than kProfileFileLimit) or the value is no number. With
+    // `keep`, the file as this read found it goes there.
     [[nodiscard]] std::vector<std::optional<std::int32_t>> readIntegers(
         std::string_view section, const std::vector<std::string_view>& keys,
         ProfileSnapshot* keep = nullptr) const;
 
-    // Sets the key, creating the file and the section as needed: one ProfileEdit with this
-    // one write (see there for how the file is replaced and what fails).
-    void writeText(std::string_view section, std::string_view key, std::string_view value) const;
-    // Writes the number's decimal text.
+    // Sets the key to the number's decimal text, creating the file and the section as
+    // needed: one ProfileEdit with this one write (see there for how the file is replaced
+    // and what fails).
     void writeInteger(std::string_view section, std::string_view key, std::int32_t value) const;
 
 private:

@@ -1,8 +1,7 @@
 // The INI text of the profile functions: pure functions over the bytes of a file.
 #include <algorithm>
 #include <climits>
-#include <functional>
-#include <map>
+#include <deque>
 #include <vector>
 
 #include "files/profile.h"
@@ -141,25 +140,20 @@ public:
         if (m_start >= m_text.size()) return false;
         std::size_t end = m_start;
         while (end < m_text.size() && m_text[end] != '\r' && m_text[end] != '\n') ++end;
-        if (end == m_text.size()) {
-            line = m_text.substr(m_start);
-            m_start = m_text.size();
-            return true;
-        }
         line = m_text.substr(m_start, end - m_start);
-        const bool crLf = m_text[end] == '\r' && end + 1 < m_text.size() && m_text[end + 1] == '\n';
-        m_start = end + (crLf ? 2 : 1);
+        const bool crLf = end + 1 < m_text.size() && m_text[end] == '\r' && m_text[end + 1] == '\n';
+        m_start = std::min(end + (crLf ? 2 : 1), m_text.size());
+        m_lineEnd = m_text.substr(end, m_start - end);
         return true;
     }
+    // The end of the line that next() gave last: LF, CR LF, CR, or nothing at the end.
+    [[nodiscard]] std::string_view lineEnd() const { return m_lineEnd; }
 
 private:
     std::string_view m_text;
     std::size_t m_start = 0;
+    std::string_view m_lineEnd;
 };
-
-std::string cut(std::string_view text) {
-    return std::string(text.substr(0, kProfileTextLimit));
-}
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -195,17 +189,6 @@ std::vector<std::optional<std::string>> findProfileValues(
         }
     }
     return values;
-}
-
-std::optional<std::string> findProfileValue(std::string_view text, std::string_view section,
-                                            std::string_view key) {
-    return std::move(findProfileValues(text, section, {key}).front());
-}
-
-std::string profileText(std::string_view text, std::string_view section, std::string_view key,
-                        std::string_view defaultText) {
-    const std::optional<std::string> value = findProfileValue(text, section, key);
-    return cut(value ? std::string_view(*value) : defaultText);
 }
 
 std::optional<std::int32_t> profileInteger(std::string_view text) {
@@ -251,168 +234,160 @@ std::optional<std::int32_t> profileInteger(std::string_view text) {
 
 namespace {
 
-// A key line that writes add or rewrite: name=value.
-struct KeyLine {
-    std::string name;
-    std::string value;
+// A part of a file's text: one line, or a run of the file's own lines none of which may be
+// a section header.
+struct Piece {
+    std::string_view text;  // a line without its end, or the lines of a run with their ends
+    std::string_view end;   // the end of a line that a write made, as the write gave it
+    std::size_t write = 0;  // the write that made the line (1 for the first), 0 for the file's
+    bool run = false;
 };
 
-// What the one pass over a file finds for a write: its section (the first of that name)
-// and in it the first line of its key and the last key line, after which new keys go.
-// Lines are counted from 0.
-struct Found {
-    std::optional<std::size_t> header;
-    std::size_t lastKey = 0;  // the header when the section has no key line
-    std::optional<std::size_t> keyLine;
-    std::string keyName;  // the key as that line spells it
-    bool inside = false;  // the pass is in the section
-};
-
-struct Scan {
-    std::vector<Found> found;
-    std::size_t lineCount = 0;
-};
-
-Scan scanned(std::string_view body, const std::vector<ProfileWrite>& writes) {
-    Scan scan{std::vector<Found>(writes.size())};
-    LineReader reader(body);
-    std::size_t inside = 0;  // writes whose section the pass is in
-    for (std::string_view text; reader.next(text); ++scan.lineCount) {
-        if (inside == 0 && !mayBeHeader(text)) continue;
-        const Line line = classify(text);
-        if (line.kind != LineKind::Section && line.kind != LineKind::Key) continue;
-        for (std::size_t i = 0; i < writes.size(); ++i) {
-            Found& at = scan.found[i];
-            if (line.kind == LineKind::Section) {
-                if (at.inside) {
-                    at.inside = false;
-                    --inside;
-                } else if (!at.header && sameName(line.name, writes[i].section)) {
-                    at.header = at.lastKey = scan.lineCount;
-                    at.inside = true;
-                    ++inside;
-                }
-            } else if (at.inside) {
-                at.lastKey = scan.lineCount;
-                if (!at.keyLine && sameName(line.name, writes[i].key)) {
-                    at.keyLine = scan.lineCount;
-                    at.keyName = line.name;
-                }
-            }
+// A file parsed once into its lines, to which writes are made one after another. The
+// lines between two that may be section headers stay together as one run until a write
+// looks into the section they are in. A write splits what it makes into the lines that a
+// new read of the written file finds, so a later write sees the file as the write before
+// left it - also where a line break in a name or value started new lines, or a line it
+// made reads as something else. Every line ends in CR LF once written, except that the
+// lines the last write made keep the line ends of its names and values as given.
+class LinesOfFile {
+public:
+    explicit LinesOfFile(std::string_view file) : m_file(decoded(file)) {
+        const std::string_view body = m_file.body();
+        std::size_t runStart = 0;
+        LineReader reader(body);
+        for (std::string_view line; reader.next(line);) {
+            if (!mayBeHeader(line)) continue;
+            const auto start = static_cast<std::size_t>(line.data() - body.data());
+            if (start > runStart)
+                m_pieces.push_back(runOf(body.substr(runStart, start - runStart)));
+            m_pieces.push_back(lineOf(line));
+            runStart = start + line.size() + reader.lineEnd().size();
         }
+        if (runStart < body.size()) m_pieces.push_back(runOf(body.substr(runStart)));
     }
-    return scan;
-}
+    LinesOfFile(const LinesOfFile&) = delete;
+    LinesOfFile& operator=(const LinesOfFile&) = delete;
 
-// The changes that the writes make, in order: lines rewritten, key lines added after a
-// section's last key line, sections added at the end of the file.
-struct Changes {
-    std::map<std::size_t, std::string> rewritten;
-    std::map<std::size_t, std::vector<KeyLine>> added;
-    std::vector<std::pair<std::string, std::vector<KeyLine>>> addedSections;
-};
+    [[nodiscard]] const FileText& file() const { return m_file; }
 
-bool hasLineBreak(std::string_view text) {
-    return text.find_first_of("\r\n") != std::string_view::npos;
-}
-
-// Whether later writes read a line that a write makes as the very key or section it
-// stands for: not so for names with line breaks, blanks or "=" in them, or a key line
-// that reads as a section header.
-bool readsAsKey(const std::string& name, std::string_view value) {
-    const std::string text = name + "=" + std::string(value);
-    const Line line = classify(text);
-    return !hasLineBreak(name) && !hasLineBreak(value) && line.kind == LineKind::Key &&
-           line.name == name;
-}
-bool readsAsSection(const std::string& name) {
-    const std::string text = "[" + name + "]";
-    const Line line = classify(text);
-    return !hasLineBreak(name) && line.kind == LineKind::Section && line.name == name;
-}
-
-// The writes applied, in order, to what the pass found; a later write sees the lines that
-// earlier ones made. Nothing when one of those lines would not read back as what it stands
-// for (`readsBack`); a single write is always planned.
-std::optional<Changes> planned(const std::vector<ProfileWrite>& writes, const Scan& scan,
-                               const std::function<bool(const std::string&)>& readsBack) {
-    const bool single = writes.size() == 1;
-    Changes changes;
-    for (std::size_t i = 0; i < writes.size(); ++i) {
-        const ProfileWrite& write = writes[i];
-        const Found& at = scan.found[i];
-        if (!single &&
-            !(readsBack(write.section) && readsBack(write.key) && readsBack(write.value))) {
-            return std::nullopt;
-        }
-        std::vector<KeyLine>* keys = nullptr;
-        if (at.header) {
-            if (at.keyLine) {
-                // An existing key keeps its name as the file spells it.
-                if (!single && !readsAsKey(at.keyName, write.value)) return std::nullopt;
-                changes.rewritten[*at.keyLine] = at.keyName + "=" + write.value;
+    // Sets the key in place, adds it after the last key line of its section (or right after
+    // the header of a section without keys), or adds its section at the end, after a blank
+    // line unless the file ends with one.
+    void write(const ProfileWrite& write) {
+        ++m_writes;
+        std::optional<std::size_t> header;
+        std::size_t lastKey = 0;
+        for (std::size_t i = 0; i < m_pieces.size(); ++i) {
+            if (m_pieces[i].run) {
+                if (!header) continue;
+                splitRun(i);
+            }
+            if (!header && !mayBeHeader(m_pieces[i].text)) continue;
+            const Line line = classify(m_pieces[i].text);
+            if (line.kind == LineKind::Section) {
+                if (header) break;  // the first matching section is the section
+                if (sameName(line.name, write.section)) header = lastKey = i;
                 continue;
             }
-            keys = &changes.added[at.lastKey];
-        } else {
-            auto& sections = changes.addedSections;
-            auto section = std::find_if(sections.begin(), sections.end(), [&](const auto& s) {
-                return sameName(s.first, write.section);
-            });
-            if (section == sections.end()) {
-                if (!single && !readsAsSection(write.section)) return std::nullopt;
-                section = sections.insert(sections.end(), {write.section, {}});
+            if (!header || line.kind != LineKind::Key) continue;
+            if (sameName(line.name, write.key)) {
+                // An existing key keeps its name as the file spells it.
+                replace(i, 1, std::string(line.name) + "=" + write.value);
+                return;
             }
-            keys = &section->second;
+            lastKey = i;
         }
-        auto key = std::find_if(keys->begin(), keys->end(),
-                                [&](const KeyLine& k) { return sameName(k.name, write.key); });
-        if (key == keys->end()) key = keys->insert(keys->end(), {write.key, {}});
-        if (!single && !readsAsKey(key->name, write.value)) return std::nullopt;
-        key->value = write.value;
+        if (header) {
+            replace(lastKey + 1, 0, write.key + "=" + write.value);
+            return;
+        }
+        if (!endsBlank()) replace(m_pieces.size(), 0, "");
+        replace(m_pieces.size(), 0, "[" + write.section + "]");
+        replace(m_pieces.size(), 0, write.key + "=" + write.value);
     }
-    return changes;
-}
 
-// Writes the text with the changes made, every line ending in CR LF, to `out` (a string, or
-// a SameAs that only compares).
-template <typename Out>
-void writeChanged(Out& out, std::string_view body, const Changes& changes) {
-    const auto addKeys = [&out](const std::vector<KeyLine>& keys) {
-        for (const KeyLine& key : keys) {
-            out += key.name;
-            out += '=';
-            out += key.value;
-            out += kLineEnd;
+    // The lines with their ends to `out` (a string, or a SameAs that only compares).
+    template <typename Out>
+    void join(Out& out) const {
+        for (const Piece& piece : m_pieces) {
+            if (piece.run) {
+                LineReader reader(piece.text);
+                for (std::string_view line; reader.next(line);) {
+                    out += line;
+                    out += kLineEnd;
+                }
+                continue;
+            }
+            out += piece.text;
+            out += piece.write == m_writes ? piece.end : kLineEnd;
         }
-    };
-    auto rewritten = changes.rewritten.begin();
-    auto added = changes.added.begin();
-    bool endsBlank = true;  // an empty file needs no blank line before a new section
-    LineReader reader(body);
-    std::size_t n = 0;
-    for (std::string_view text; reader.next(text); ++n) {
-        if (rewritten != changes.rewritten.end() && rewritten->first == n) {
-            out += (rewritten++)->second;
-        } else {
-            out += text;
-        }
-        out += kLineEnd;
-        if (added != changes.added.end() && added->first == n) addKeys((added++)->second);
-        endsBlank = trimmed(text).empty();
     }
-    for (const auto& [section, keys] : changes.addedSections) {
-        if (!endsBlank) out += kLineEnd;
-        out += '[';
-        out += section;
-        out += ']';
-        out += kLineEnd;
-        addKeys(keys);
-        endsBlank = false;
-    }
-}
 
-// Takes what writeChanged writes and compares it with a text, keeping nothing.
+    // About the size of what join writes.
+    [[nodiscard]] std::size_t joinedSize() const {
+        std::size_t size = 0;
+        for (const Piece& piece : m_pieces) {
+            size += piece.run ? piece.text.size() + piece.text.size() / 16 + kLineEnd.size()
+                              : piece.text.size() + kLineEnd.size();
+        }
+        return size;
+    }
+
+private:
+    static Piece lineOf(std::string_view line) { return {line, {}, 0, false}; }
+    static Piece runOf(std::string_view lines) { return {lines, {}, 0, true}; }
+
+    // The run at `at` as one piece for each of its lines.
+    void splitRun(std::size_t at) {
+        std::vector<Piece> lines;
+        LineReader reader(m_pieces[at].text);
+        for (std::string_view line; reader.next(line);) lines.push_back(lineOf(line));
+        put(at, 1, lines);
+    }
+
+    // Whether the file's last line is blank (or it has none).
+    [[nodiscard]] bool endsBlank() const {
+        if (m_pieces.empty()) return true;
+        std::string_view last = m_pieces.back().text;
+        if (m_pieces.back().run) {
+            LineReader reader(last);
+            for (std::string_view line; reader.next(line);) last = line;
+        }
+        return trimmed(last).empty();
+    }
+
+    // Puts the lines of `text`, ended with CR LF, in place of `count` pieces at `at`. In a
+    // UTF-16 file the text first becomes what the file will hold (a text that is not
+    // well-formed UTF-8 changes on its way there).
+    void replace(std::size_t at, std::size_t count, std::string text) {
+        text += kLineEnd;
+        if (isUtf16(m_file)) text = utf8FromUtf16(utf16FromUtf8(text, false), false);
+        std::vector<Piece> lines;
+        LineReader reader(m_made.emplace_back(std::move(text)));
+        for (std::string_view line; reader.next(line);) {
+            lines.push_back({line, reader.lineEnd(), m_writes});
+        }
+        put(at, count, lines);
+    }
+
+    void put(std::size_t at, std::size_t count, const std::vector<Piece>& pieces) {
+        const auto first = m_pieces.begin() + static_cast<std::ptrdiff_t>(at);
+        if (count == 1 && pieces.size() == 1) {
+            *first = pieces.front();
+            return;
+        }
+        const auto rest = m_pieces.erase(first, first + static_cast<std::ptrdiff_t>(count));
+        m_pieces.insert(rest, pieces.begin(), pieces.end());
+    }
+
+    FileText m_file;
+    std::vector<Piece> m_pieces;
+    std::deque<std::string> m_made;  // the texts that writes made, which pieces view
+    std::size_t m_writes = 0;        // the writes made so far
+};
+
+// Takes what LinesOfFile::join writes and compares it with a text, keeping nothing.
 class SameAs {
 public:
     explicit SameAs(std::string_view text) : m_rest(text) {}
@@ -421,7 +396,6 @@ public:
         if (m_same) m_rest.remove_prefix(part.size());
         return *this;
     }
-    SameAs& operator+=(char c) { return *this += std::string_view(&c, 1); }
     [[nodiscard]] bool whole() const { return m_same && m_rest.empty(); }
 
 private:
@@ -429,56 +403,33 @@ private:
     bool m_same = true;
 };
 
-// A file with the pass over it made and the writes planned.
-struct Planned {
-    FileText file;
-    Scan scan;
-    std::optional<Changes> changes;
-};
-
-Planned planned(std::string_view text, const std::vector<ProfileWrite>& writes) {
-    Planned plan{decoded(text), {}, {}};
-    plan.scan = scanned(plan.file.body(), writes);
-    // In a UTF-16 file a text that is not well-formed UTF-8 changes on its way to the file.
-    const auto readsBack = [&plan](const std::string& text) {
-        return !isUtf16(plan.file) || utf8FromUtf16(utf16FromUtf8(text, false), false) == text;
-    };
-    plan.changes = planned(writes, plan.scan, readsBack);
-    return plan;
-}
-
 }  // namespace
 
 std::string withProfileValues(std::string_view text, const std::vector<ProfileWrite>& writes) {
     if (writes.empty()) return std::string(text);
-    const Planned plan = planned(text, writes);
-    if (!plan.changes) {
-        // Writes whose lines read back as something else: one after another.
-        std::string result(text);
-        for (const ProfileWrite& write : writes) result = withProfileValues(result, {write});
-        return result;
-    }
-    const FileText& file = plan.file;
+    LinesOfFile lines(text);
+    for (const ProfileWrite& write : writes) lines.write(write);
+    const FileText& file = lines.file();
     std::string out(isUtf16(file) ? std::string_view() : file.mark);
-    out.reserve(out.size() + file.body().size() + plan.scan.lineCount + 2 +
-                64 * plan.changes->rewritten.size());
-    writeChanged(out, file.body(), *plan.changes);
+    out.reserve(out.size() + lines.joinedSize());
+    lines.join(out);
     return encoded(file, std::move(out));
 }
 
 bool holdsProfileValues(std::string_view text, const std::vector<ProfileWrite>& writes) {
     if (writes.empty()) return true;
-    const Planned plan = planned(text, writes);
-    if (!plan.changes || isUtf16(plan.file)) return withProfileValues(text, writes) == text;
-    if (!text.starts_with(plan.file.mark)) return false;
-    SameAs same(text.substr(plan.file.mark.size()));
-    writeChanged(same, plan.file.body(), *plan.changes);
+    LinesOfFile lines(text);
+    for (const ProfileWrite& write : writes) lines.write(write);
+    const FileText& file = lines.file();
+    if (isUtf16(file)) {
+        std::string out;
+        out.reserve(lines.joinedSize());
+        lines.join(out);
+        return encoded(file, std::move(out)) == text;
+    }
+    SameAs same(text.substr(file.mark.size()));
+    lines.join(same);
     return same.whole();
-}
-
-std::string withProfileValue(std::string_view text, std::string_view section, std::string_view key,
-                             std::string_view value) {
-    return withProfileValues(text, {{std::string(section), std::string(key), std::string(value)}});
 }
 
 }  // namespace zellupo

@@ -22,11 +22,15 @@
 #include "files/replace_file.h"
 #include "files/rollback_copy.h"
 #include "support/error_of.h"
+#include "support/one_key.h"
 
 namespace zellupo {
 namespace {
 
 using test_support::errorOf;
+using test_support::readInteger;
+using test_support::readText;
+using test_support::writeText;
 
 namespace fs = std::filesystem;
 
@@ -64,18 +68,18 @@ protected:
 
 TEST_F(ProfileFile, ReadsTheFileAnewOnEveryCallAndNeverCreatesIt) {
     const Profile profile(m_path);
-    EXPECT_EQ(profile.readText("Options", "Pick", "none"), "none");
-    EXPECT_EQ(profile.readInteger("Options", "Pick", 42), 42);
+    EXPECT_EQ(readText(profile, "Options", "Pick", "none"), "none");
+    EXPECT_EQ(readInteger(profile, "Options", "Pick", 42), 42);
     EXPECT_FALSE(fs::exists(m_path));
 
     put(m_path, "[Options]\nPick=0x7\nRandom=4a\n");
-    EXPECT_EQ(profile.readText("Options", "Pick", "none"), "0x7");
-    EXPECT_EQ(profile.readInteger("Options", "Pick", 42), 7);
-    EXPECT_EQ(profile.readInteger("Options", "Random", 42), 42);
-    EXPECT_EQ(profile.readInteger("Options", "Selection", 42), 42);
+    EXPECT_EQ(readText(profile, "Options", "Pick", "none"), "0x7");
+    EXPECT_EQ(readInteger(profile, "Options", "Pick", 42), 7);
+    EXPECT_EQ(readInteger(profile, "Options", "Random", 42), 42);
+    EXPECT_EQ(readInteger(profile, "Options", "Selection", 42), 42);
 
     put(m_path, "[Options]\nPick=3\n");
-    EXPECT_EQ(profile.readInteger("Options", "Pick", 42), 3);
+    EXPECT_EQ(readInteger(profile, "Options", "Pick", 42), 3);
 }
 
 TEST_F(ProfileFile, ReadsSeveralKeysAsReadIntegerReadsEach) {
@@ -93,7 +97,7 @@ TEST_F(ProfileFile, WritesCreateTheFileWithCrLfAndUsualPermissions) {
     const Profile profile(m_path);
     profile.writeInteger("Options", "Pick", 6);
     profile.writeInteger("Options", "Random", -2147483648);
-    profile.writeText("Options", "Selection", "5");
+    writeText(profile, "Options", "Selection", "5");
     ::umask(previous);
 
     EXPECT_EQ(contentOf(m_path), "[Options]\r\nPick=6\r\nRandom=-2147483648\r\nSelection=5\r\n");
@@ -135,7 +139,7 @@ TEST_F(ProfileFile, AWriteThatCannotBeDoneNamesTheFullPath) {
     EXPECT_EQ(errorOf([&] { Profile(m_path).writeInteger("Options", "Pick", 6); }),
               "Unable to write to " + m_path);
     EXPECT_TRUE(fs::is_directory(m_path));
-    EXPECT_EQ(Profile(m_path).readInteger("Options", "Pick", 42), 42);
+    EXPECT_EQ(readInteger(Profile(m_path), "Options", "Pick", 42), 42);
 }
 
 // A settings file large enough that no write of it fits under a 1 KiB file size limit.
@@ -197,7 +201,7 @@ TEST_F(ProfileFile, KillingTheProgramDuringAWriteLeavesTheOldFileWhole) {
 
     // The next write removes what the killed one left.
     Profile(m_path).writeInteger("Options", "Pick", 7);
-    EXPECT_EQ(Profile(m_path).readInteger("Options", "Pick", 0), 7);
+    EXPECT_EQ(readInteger(Profile(m_path), "Options", "Pick", 0), 7);
     EXPECT_EQ(folderEntries(), std::vector<std::string>{"Zellupo.ini"});
 }
 
@@ -327,7 +331,7 @@ TEST_F(InPlaceProfileFile, AKillAtAnyStepLeavesWhatTheNextStartPutsBack) {
         ::setrlimit(RLIMIT_CORE, &noCore);
         ::signal(SIGXFSZ, SIG_DFL);
         limitFileSize(1024);
-        Profile(m_path).writeText("Options", "Note", std::string(2000, 'n'));
+        writeText(Profile(m_path), "Options", "Note", std::string(2000, 'n'));
         std::_Exit(0);
     };
     EXPECT_EXIT(writeLong(), ::testing::KilledBySignal(SIGXFSZ), "");
@@ -351,7 +355,7 @@ TEST_F(InPlaceProfileFile, ALeftoverCopyGoesBackOnlyOntoTheVeryFileItWasTakenFro
     // A save of the same file in place settles a leftover before it writes.
     putOld();
     EXPECT_EXIT(killAtStep(m_path, ReplaceStep::Truncate), ::testing::KilledBySignal(SIGKILL), "");
-    Profile(m_path).writeText("Other", "A", "2");
+    writeText(Profile(m_path), "Other", "A", "2");
     EXPECT_EQ(content(), "; mine\r\n[Options]\r\nPick=4444\r\n[Other]\r\nA=2\r\n");
     EXPECT_EQ(rollbackCopies(), std::vector<std::string>{});
 }

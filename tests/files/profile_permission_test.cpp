@@ -10,11 +10,13 @@
 #include "base/error.h"
 #include "files/profile.h"
 #include "support/error_of.h"
+#include "support/one_key.h"
 
 namespace zellupo {
 namespace {
 
 using test_support::errorOf;
+using test_support::readInteger;
 
 namespace fs = std::filesystem;
 
@@ -57,7 +59,7 @@ TEST_F(UnwritableProfile, AReadOnlyFileInAWritableFolderIsNotReplaced) {
     EXPECT_EQ(content(), kOld);
     EXPECT_EQ(fs::status(m_path).permissions(), fs::perms(0444));
     EXPECT_EQ(entryCount(), 1u);
-    EXPECT_EQ(profile.readInteger("Options", "Pick", 0), 4);
+    EXPECT_EQ(readInteger(profile, "Options", "Pick", 0), 4);
 }
 
 TEST_F(UnwritableProfile, AReadOnlyFolderGetsNoNewFileButItsFileIsWrittenInPlace) {
@@ -88,7 +90,7 @@ TEST_F(UnwritableProfile, AWriteThatChangesNothingStillFailsWhereItCouldNotBeMad
 TEST_F(UnwritableProfile, AnUnreadableFileReadsAsDefaultsAndIsNotOverwritten) {
     fs::permissions(m_path, fs::perms(0200));
     const Profile profile(m_path);
-    EXPECT_EQ(profile.readInteger("Options", "Pick", 42), 42);
+    EXPECT_EQ(readInteger(profile, "Options", "Pick", 42), 42);
     // Its other lines cannot be kept, so the write must not replace it.
     EXPECT_EQ(errorOf([&] { profile.writeInteger("Options", "Pick", 6); }),
               "Unable to write to " + m_path);

@@ -7,9 +7,14 @@
 #include <vector>
 
 #include "files/profile.h"
+#include "support/one_key.h"
 
 namespace zellupo {
 namespace {
+
+using test_support::findProfileValue;
+using test_support::profileText;
+using test_support::withProfileValue;
 
 // The bytes of a text saved as UTF-16 with its byte-order mark, little or big endian.
 std::string utf16(std::u16string_view text, bool bigEndian, bool mark = true) {
