@@ -95,9 +95,9 @@ void AboutBox::buildControls() {
     nameRow(makeRowCaption(identity, "productNameCaption", QStringLiteral("Program Name"), 8, 8),
             makeLabel(identity, "productNameLabel", valueText(about::kProductName),
                       kIdentityValueLeft, 8));
-    nameRow(makeRowCaption(identity, "versionCaption", QStringLiteral("Version"), 40, 24),
-            makeLabel(identity, "versionLabel", valueText(about::kVersion), kIdentityValueLeft,
-                      24));
+    nameRow(
+        makeRowCaption(identity, "versionCaption", QStringLiteral("Version"), 40, 24),
+        makeLabel(identity, "versionLabel", valueText(about::kVersion), kIdentityValueLeft, 24));
     nameRow(
         makeRowCaption(identity, "authorCaption", QString::fromUtf8(about::kAuthorCaption), 32, 40),
         makeLabel(identity, "authorLabel", valueText(about::kAuthor), kIdentityValueLeft, 40));

@@ -25,8 +25,7 @@ constexpr int kCaptionGap = 3;
 
 class GroupFrameStyle : public QProxyStyle {
 public:
-    GroupFrameStyle()
-        : QProxyStyle(makeOutlineStyle()), m_frame(resourcePixmap(kFrameImage)) {}
+    GroupFrameStyle() : QProxyStyle(makeOutlineStyle()), m_frame(resourcePixmap(kFrameImage)) {}
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {

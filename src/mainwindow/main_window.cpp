@@ -180,12 +180,12 @@ void MainWindow::onCreated() {
     m_session.totalDraws = 0;
     m_ownerLabel->setText(qs(m_startup.owner));
     // The assignments run their handlers directly (controls/connect_guarded.h says why).
-    m_settingsRead =
-        loadSettings(m_startup.settingsPath, m_session,
-                     {[this] { return m_pickCountGroup->currentIndex(); },
-                      [this](std::int32_t index) {
-                          if (m_pickCountGroup->setCurrentIndex(index)) onPickCountChosen();
-                      }});
+    m_settingsRead = loadSettings(m_startup.settingsPath, m_session,
+                                  {[this] { return m_pickCountGroup->currentIndex(); },
+                                   [this](std::int32_t index) {
+                                       if (m_pickCountGroup->setCurrentIndex(index))
+                                           onPickCountChosen();
+                                   }});
     if (m_highestNumberBox->setValue(checkedSub(m_session.randomBound, 1))) {
         onHighestNumberChanged();
     }

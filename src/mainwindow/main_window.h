@@ -5,10 +5,10 @@
 // Generate starts a cycle: the cycle timer fills the gauge 2 % per tick, the spin timer
 // turns the seven displays, and the tick that finds the gauge full makes the draw, shows it and
 // reports its result line (drawMade()); a screen reader hears the draw's number and numbers
-// then, and finds them again in the result notice over the displays. About, View and Favourite ask for their windows, which
-// the window set shows; it also brings the news from those windows back here (the log
-// cleared, favourites switched). Closing the window ends the program; its destroy handler
-// writes the settings file.
+// then, and finds them again in the result notice over the displays. About, View and Favourite ask
+// for their windows, which the window set shows; it also brings the news from those windows back
+// here (the log cleared, favourites switched). Closing the window ends the program; its destroy
+// handler writes the settings file.
 #pragma once
 
 #include <QPointer>

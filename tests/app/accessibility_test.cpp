@@ -9,8 +9,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <functional>
 #include <QTest>
+#include <functional>
 #include <map>
 
 #include "about/about_box.h"

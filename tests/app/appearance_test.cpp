@@ -8,12 +8,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyleOption>
-#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <cmath>
@@ -204,7 +204,8 @@ TEST(Appearance, ControlOutlinesStandOutThreeToOneUnderEveryPalette) {
         main.show();
         const QColor window = main.palette().color(QPalette::Window);
 
-        auto* item = main.findChild<RadioGroup*>("pickCountGroup")->findChildren<QRadioButton*>()[0];
+        auto* item =
+            main.findChild<RadioGroup*>("pickCountGroup")->findChildren<QRadioButton*>()[0];
         ASSERT_FALSE(item->isChecked());
         QStyleOptionButton option;
         option.initFrom(item);
@@ -218,9 +219,9 @@ TEST(Appearance, ControlOutlinesStandOutThreeToOneUnderEveryPalette) {
         for (const char* control : {"exitButton", "highestNumberBox"}) {
             QWidget* widget = main.findChild<QWidget*>(control);
             const QRect all = widget->rect();
-            EXPECT_GE(outlineContrast(widget->grab().toImage(), all, all.adjusted(2, 2, -2, -2),
-                                      window),
-                      3.0)
+            EXPECT_GE(
+                outlineContrast(widget->grab().toImage(), all, all.adjusted(2, 2, -2, -2), window),
+                3.0)
                 << name << " palette: " << control;
         }
     }
@@ -238,7 +239,8 @@ TEST(Appearance, ADarkStyleChosenBringsItsDarkPalette) {
     const std::unique_ptr<QStyle> light(QStyleFactory::create(QStringLiteral("Fusion")));
     EXPECT_EQ(chosenStylePalette(QStringLiteral("whatever"), &installedDark), blackPalette());
     for (const char* missingDark : {"Adwaita-Dark", "adwaita-dark", "kvantum-dark"}) {
-        const std::optional<QPalette> dark = chosenStylePalette(QLatin1String(missingDark), nullptr);
+        const std::optional<QPalette> dark =
+            chosenStylePalette(QLatin1String(missingDark), nullptr);
         ASSERT_TRUE(dark.has_value()) << missingDark;
         EXPECT_LT(dark->color(QPalette::Window).lightness(), 128) << missingDark;
     }

@@ -5,10 +5,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QIcon>
-#include <QProxyStyle>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
@@ -305,7 +305,7 @@ TEST(Timer, ErrorsFromAGuardedHandlerReachTheErrorBox) {
 // Task bars on large screens take the large sizes: each size is drawn, none scaled from 48.
 TEST(ProgramIcon, TheApplicationsIconComesAtEverySizeFrom16To256) {
     const QIcon icon = QApplication::windowIcon();
-    const QList<QSize> expected{{16, 16}, {24, 24}, {32, 32},   {48, 48},
+    const QList<QSize> expected{{16, 16}, {24, 24},   {32, 32},  {48, 48},
                                 {64, 64}, {128, 128}, {256, 256}};
     EXPECT_EQ(icon.availableSizes(), expected);
     for (const QSize& size : expected) {
@@ -371,8 +371,10 @@ TEST(SaveDialog, TheQuestionsAfterADesktopsChooser) {
         bool writes;
     };
     const Case cases[] = {
-        {true, true, true, QMessageBox::No, false},   {true, true, true, QMessageBox::Yes, true},
-        {false, true, true, QMessageBox::No, false},  {false, true, true, QMessageBox::Yes, true},
+        {true, true, true, QMessageBox::No, false},
+        {true, true, true, QMessageBox::Yes, true},
+        {false, true, true, QMessageBox::No, false},
+        {false, true, true, QMessageBox::Yes, true},
         {true, false, true, QMessageBox::NoButton, true},
         {false, true, false, QMessageBox::NoButton, true},
     };

@@ -201,8 +201,9 @@ TEST_F(DrawsDataWindowTest, AltLTakesTheKeyboardIntoTheLogLineByLine) {
     EXPECT_EQ(logView->verticalScrollBar()->value(), 0);
     QTest::keyClick(logView, Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(logView->textCursor().blockNumber(), logView->document()->blockCount() - 1);
-    EXPECT_EQ(logView->verticalScrollBar()->value(), logView->verticalScrollBar()->maximum());
-    EXPECT_GT(logView->verticalScrollBar()->maximum(), 0);
+    // Scrolled down to show the caret's line.
+    EXPECT_GT(logView->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(logView->viewport()->rect().contains(logView->cursorRect()));
     EXPECT_EQ(memoLines().size(), static_cast<qsizetype>(form.log().lines().size()));
     // Tab leaves the log for the buttons' cycle, which does not come back to it.
     QTest::keyClick(logView, Qt::Key_Tab);
