@@ -141,13 +141,6 @@ std::vector<std::optional<std::int32_t>> Profile::readIntegers(
     return numbers;
 }
 
-void Profile::writeInteger(std::string_view section, std::string_view key,
-                           std::int32_t value) const {
-    ProfileEdit edit(*this);
-    edit.writeInteger(section, key, value);
-    edit.commit();
-}
-
 void ProfileEdit::writeText(std::string_view section, std::string_view key,
                             std::string_view value) {
     m_writes.push_back({std::string(section), std::string(key), std::string(value)});

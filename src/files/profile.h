@@ -126,11 +126,6 @@ public:
         std::string_view section, const std::vector<std::string_view>& keys,
         ProfileSnapshot* keep = nullptr) const;
 
-    // Sets the key to the number's decimal text, creating the file and the section as
-    // needed: one ProfileEdit with this one write (see there for how the file is replaced
-    // and what fails).
-    void writeInteger(std::string_view section, std::string_view key, std::int32_t value) const;
-
 private:
     std::string m_fullPath;
 };

@@ -23,11 +23,13 @@
 #include "files/text_file.h"
 #include "support/error_of.h"
 #include "support/in_child.h"
+#include "support/one_key.h"
 
 namespace zellupo {
 namespace {
 
 using test_support::errorOf;
+using test_support::writeInteger;
 
 // Runs the program in a child process; `started` sees it once its windows are made and
 // reports a text, after which the child ends at once (the settings beside the test program
@@ -89,7 +91,7 @@ TEST(ProgramRun, TheStartPutsBackWhatAKilledSaveInPlaceLeft) {
                 if (step == ReplaceStep::Truncate) ::kill(::getpid(), SIGKILL);
                 return true;
             });
-            Profile(path).writeInteger("Options", "Pick", 7);
+            writeInteger(Profile(path), "Options", "Pick", 7);
             std::_Exit(0);
         },
         ::testing::KilledBySignal(SIGKILL), "");

@@ -30,6 +30,7 @@ namespace {
 using test_support::errorOf;
 using test_support::readInteger;
 using test_support::readText;
+using test_support::writeInteger;
 using test_support::writeText;
 
 namespace fs = std::filesystem;
@@ -95,8 +96,8 @@ TEST_F(ProfileFile, ReadsSeveralKeysAsReadIntegerReadsEach) {
 TEST_F(ProfileFile, WritesCreateTheFileWithCrLfAndUsualPermissions) {
     const mode_t previous = ::umask(022);
     const Profile profile(m_path);
-    profile.writeInteger("Options", "Pick", 6);
-    profile.writeInteger("Options", "Random", -2147483648);
+    writeInteger(profile, "Options", "Pick", 6);
+    writeInteger(profile, "Options", "Random", -2147483648);
     writeText(profile, "Options", "Selection", "5");
     ::umask(previous);
 
@@ -108,7 +109,7 @@ TEST_F(ProfileFile, WritesCreateTheFileWithCrLfAndUsualPermissions) {
 TEST_F(ProfileFile, AWriteKeepsTheFilesPermissionsAndOtherLines) {
     put(m_path, "; mine\n[Options]\nPick=0x7\n[Other]\nA=1\n");
     fs::permissions(m_path, fs::perms(0600));
-    Profile(m_path).writeInteger("Options", "Pick", 7);
+    writeInteger(Profile(m_path), "Options", "Pick", 7);
     EXPECT_EQ(contentOf(m_path), "; mine\r\n[Options]\r\nPick=7\r\n[Other]\r\nA=1\r\n");
     EXPECT_EQ(fs::status(m_path).permissions(), fs::perms(0600));
     EXPECT_EQ(folderEntries(), std::vector<std::string>{"Zellupo.ini"});
@@ -120,7 +121,7 @@ TEST_F(ProfileFile, AWriteThroughALinkReplacesTheFileItPointsTo) {
     put(real, "[Options]\nPick=1\n");
     fs::create_symlink(real, m_path);
 
-    Profile(m_path).writeInteger("Options", "Pick", 2);
+    writeInteger(Profile(m_path), "Options", "Pick", 2);
     EXPECT_TRUE(fs::is_symlink(m_path));
     EXPECT_EQ(contentOf(real), "[Options]\r\nPick=2\r\n");
 }
@@ -132,11 +133,11 @@ TEST_F(ProfileFile, AWriteThatCannotBeDoneNamesTheFullPath) {
     const Profile relative("missing/Zellupo.ini");
     fs::current_path(before);
     EXPECT_EQ(relative.fullPath(), (m_folder / "missing" / "Zellupo.ini").string());
-    EXPECT_EQ(errorOf([&] { relative.writeInteger("Options", "Pick", 6); }),
+    EXPECT_EQ(errorOf([&] { writeInteger(relative, "Options", "Pick", 6); }),
               "Unable to write to " + relative.fullPath());
 
     fs::create_directory(m_path);
-    EXPECT_EQ(errorOf([&] { Profile(m_path).writeInteger("Options", "Pick", 6); }),
+    EXPECT_EQ(errorOf([&] { writeInteger(Profile(m_path), "Options", "Pick", 6); }),
               "Unable to write to " + m_path);
     EXPECT_TRUE(fs::is_directory(m_path));
     EXPECT_EQ(readInteger(Profile(m_path), "Options", "Pick", 42), 42);
@@ -163,7 +164,7 @@ void writeUnderFileSizeSignal(const std::string& path) {
     ::setrlimit(RLIMIT_CORE, &noCore);
     ::signal(SIGXFSZ, SIG_DFL);
     limitFileSize(1024);
-    Profile(path).writeInteger("Options", "Pick", 7);
+    writeInteger(Profile(path), "Options", "Pick", 7);
     std::_Exit(0);
 }
 
@@ -176,7 +177,7 @@ TEST_F(ProfileFile, AWriteThatFailsHalfwayLeavesTheOldFileWhole) {
     ::getrlimit(RLIMIT_FSIZE, &saved);
     auto* previous = ::signal(SIGXFSZ, SIG_IGN);
     limitFileSize(1024);
-    const std::string error = errorOf([&] { Profile(m_path).writeInteger("Options", "Pick", 7); });
+    const std::string error = errorOf([&] { writeInteger(Profile(m_path), "Options", "Pick", 7); });
     ::setrlimit(RLIMIT_FSIZE, &saved);
     ::signal(SIGXFSZ, previous);
 
@@ -200,7 +201,7 @@ TEST_F(ProfileFile, KillingTheProgramDuringAWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(entries[1], "Zellupo.ini");
 
     // The next write removes what the killed one left.
-    Profile(m_path).writeInteger("Options", "Pick", 7);
+    writeInteger(Profile(m_path), "Options", "Pick", 7);
     EXPECT_EQ(readInteger(Profile(m_path), "Options", "Pick", 0), 7);
     EXPECT_EQ(folderEntries(), std::vector<std::string>{"Zellupo.ini"});
 }
@@ -227,7 +228,7 @@ TEST_F(ProfileFile, AFailureAtAnyStepOfAWriteLeavesTheOldFileAndNoTemporaryFile)
         std::string error;
         {
             const FailingStep failure(failing);
-            error = errorOf([&] { Profile(m_path).writeInteger("Options", "Pick", 7); });
+            error = errorOf([&] { writeInteger(Profile(m_path), "Options", "Pick", 7); });
         }
         // Once the new file is in place, flushing the folder is only for durability.
         const bool replaced = failing == ReplaceStep::SyncFolder;
@@ -264,7 +265,7 @@ protected:
         put(m_path, kOld);
         fs::create_hard_link(m_path, m_second);
     }
-    void write() const { Profile(m_path).writeInteger("Options", "Pick", 7); }
+    void write() const { writeInteger(Profile(m_path), "Options", "Pick", 7); }
     // What both names hold, when they agree.
     std::string content() const {
         const std::string text = contentOf(m_path);
@@ -299,7 +300,7 @@ void killAtStep(const std::string& path, ReplaceStep killing) {
         if (step == killing) ::kill(::getpid(), SIGKILL);
         return true;
     });
-    Profile(path).writeInteger("Options", "Pick", 7);
+    writeInteger(Profile(path), "Options", "Pick", 7);
     std::_Exit(0);
 }
 
@@ -402,18 +403,18 @@ TEST_F(ProfileFile, AWriteRemovesTheTemporaryFilesOfKilledSavesAndNothingElse) {
     kept.insert(kept.end(), {live, link, folder, "Zellupo.ini"});
     std::sort(kept.begin(), kept.end());
 
-    Profile(m_path).writeInteger("Options", "Pick", 7);
+    writeInteger(Profile(m_path), "Options", "Pick", 7);
     EXPECT_EQ(folderEntries(), kept);
     // A write that finds the value already there rewrites nothing, and still cleans up.
     makeFiles();
-    Profile(m_path).writeInteger("Options", "Pick", 7);
+    writeInteger(Profile(m_path), "Options", "Pick", 7);
     EXPECT_EQ(folderEntries(), kept);
     EXPECT_EQ(contentOf((m_folder / "notes.txt").string()), "keep");
     EXPECT_EQ(contentOf(m_path), "[Options]\r\nPick=7\r\n");
 
     // Once its save is gone, the live one's file is stale too.
     ::close(liveFd);
-    Profile(m_path).writeInteger("Options", "Pick", 8);
+    writeInteger(Profile(m_path), "Options", "Pick", 8);
     EXPECT_FALSE(fs::exists(m_folder / live));
 }
 

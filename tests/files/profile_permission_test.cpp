@@ -17,6 +17,7 @@ namespace {
 
 using test_support::errorOf;
 using test_support::readInteger;
+using test_support::writeInteger;
 
 namespace fs = std::filesystem;
 
@@ -54,7 +55,7 @@ protected:
 TEST_F(UnwritableProfile, AReadOnlyFileInAWritableFolderIsNotReplaced) {
     fs::permissions(m_path, fs::perms(0444));
     const Profile profile(m_path);
-    EXPECT_EQ(errorOf([&] { profile.writeInteger("Options", "Pick", 6); }),
+    EXPECT_EQ(errorOf([&] { writeInteger(profile, "Options", "Pick", 6); }),
               "Unable to write to " + m_path);
     EXPECT_EQ(content(), kOld);
     EXPECT_EQ(fs::status(m_path).permissions(), fs::perms(0444));
@@ -65,11 +66,11 @@ TEST_F(UnwritableProfile, AReadOnlyFileInAWritableFolderIsNotReplaced) {
 TEST_F(UnwritableProfile, AReadOnlyFolderGetsNoNewFileButItsFileIsWrittenInPlace) {
     fs::permissions(m_folder, fs::perms(0555));
     const std::string other = (m_folder / "Other.ini").string();
-    EXPECT_EQ(errorOf([&] { Profile(other).writeInteger("Options", "Pick", 6); }),
+    EXPECT_EQ(errorOf([&] { writeInteger(Profile(other), "Options", "Pick", 6); }),
               "Unable to write to " + other);
     EXPECT_EQ(entryCount(), 1u);
     // The file itself may be written, and is.
-    EXPECT_EQ(errorOf([&] { Profile(m_path).writeInteger("Options", "Pick", 6); }), "");
+    EXPECT_EQ(errorOf([&] { writeInteger(Profile(m_path), "Options", "Pick", 6); }), "");
     EXPECT_EQ(content(), "[Options]\r\nPick=6\r\nRandom=43\r\nSelection=3\r\n");
     EXPECT_EQ(entryCount(), 1u);
 }
@@ -78,12 +79,12 @@ TEST_F(UnwritableProfile, AWriteThatChangesNothingStillFailsWhereItCouldNotBeMad
     // Pick=4 is what the file already holds: no rewrite is needed, yet the save must
     // report the read-only file as a real rewrite would.
     fs::permissions(m_path, fs::perms(0444));
-    EXPECT_EQ(errorOf([&] { Profile(m_path).writeInteger("Options", "Pick", 4); }),
+    EXPECT_EQ(errorOf([&] { writeInteger(Profile(m_path), "Options", "Pick", 4); }),
               "Unable to write to " + m_path);
     // In a read-only folder a writable file could be written in place: nothing to report.
     fs::permissions(m_path, fs::perms(0644));
     fs::permissions(m_folder, fs::perms(0555));
-    EXPECT_EQ(errorOf([&] { Profile(m_path).writeInteger("Options", "Pick", 4); }), "");
+    EXPECT_EQ(errorOf([&] { writeInteger(Profile(m_path), "Options", "Pick", 4); }), "");
     EXPECT_EQ(content(), kOld);
 }
 
@@ -92,7 +93,7 @@ TEST_F(UnwritableProfile, AnUnreadableFileReadsAsDefaultsAndIsNotOverwritten) {
     const Profile profile(m_path);
     EXPECT_EQ(readInteger(profile, "Options", "Pick", 42), 42);
     // Its other lines cannot be kept, so the write must not replace it.
-    EXPECT_EQ(errorOf([&] { profile.writeInteger("Options", "Pick", 6); }),
+    EXPECT_EQ(errorOf([&] { writeInteger(profile, "Options", "Pick", 6); }),
               "Unable to write to " + m_path);
     fs::permissions(m_path, fs::perms(0600));
     EXPECT_EQ(content(), kOld);

@@ -57,4 +57,12 @@ inline void writeText(const Profile& profile, std::string_view section, std::str
     edit.commit();
 }
 
+// Writes the number's decimal text to the one key: an edit of its own.
+inline void writeInteger(const Profile& profile, std::string_view section, std::string_view key,
+                         std::int32_t value) {
+    ProfileEdit edit(profile);
+    edit.writeInteger(section, key, value);
+    edit.commit();
+}
+
 }  // namespace zellupo::test_support
