@@ -11,7 +11,7 @@ import tempfile
 import time
 import unittest
 
-from desktop import main_unless_missing, start_xvfb, stop, wait_for
+from desktop import TimedOut, main_unless_missing, start_xvfb, stop, wait_for
 
 EXECUTABLE = os.environ["ZELLUPO"]
 # The main window's frame as Qt draws it: the client area with a 30-pixel title bar and a
@@ -89,10 +89,34 @@ class WaylandTest(unittest.TestCase):
                  f"window '{title}'")
         time.sleep(0.5)  # its first frame
 
+    def keyboard_held(self):
+        """Whether a window of the program has the keyboard: the compositor's last word on
+        it was an enter, not a leave."""
+        held = False
+        for line in self.protocol():
+            if "wl_keyboard@" in line and (".enter(" in line or ".leave(" in line):
+                held = ".enter(" in line
+        return held
+
     def keys(self, *keys):
         subprocess.run(["xdotool", "mousemove", "--window", str(self.output), "1", "1"],
                        env=self.x11, check=True)
-        subprocess.run(["xdotool", "windowfocus", str(self.output)], env=self.x11, check=True)
+        # Focusing the compositor's output window can make weston take the keyboard from
+        # the program and, on a busy machine, not give it back: it is focused only when it
+        # does not have the focus already, and again until the program has the keyboard.
+        for attempt in range(5):
+            focused = subprocess.run(["xdotool", "getwindowfocus"], env=self.x11,
+                                     capture_output=True, text=True).stdout.strip()
+            if focused != str(self.output):
+                subprocess.run(["xdotool", "windowfocus", str(self.output)], env=self.x11,
+                               check=True)
+                time.sleep(0.2)
+            try:
+                wait_for(self.keyboard_held, 3.0, "the keyboard on a window of the program")
+                break
+            except TimedOut:
+                if attempt == 4:
+                    raise
         for key in keys:
             subprocess.run(["xdotool", "key", key], env=self.x11, check=True)
             time.sleep(0.1)
