@@ -19,6 +19,8 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "about/about_box.h"
 #include "about/read_me_window.h"
@@ -141,19 +143,33 @@ QPalette blackPalette() {
     return black;
 }
 
-TEST(Appearance, EveryTextKeepsItsContrastUnderALightADarkAndABlackPalette) {
-    const std::pair<const char*, QPalette> palettes[] = {
-        {"light", QApplication::style()->standardPalette()},
-        {"dark", darkPalette()},
-        {"black", blackPalette()},
-        {"dark style", chosenStylePalette(QStringLiteral("Adwaita-Dark"), nullptr).value()},
-    };
+using NamedPalette = std::pair<const char*, QPalette>;
+
+// The light, dark and black palettes the windows are checked under.
+std::vector<NamedPalette> checkedPalettes() {
+    return {{"light", QApplication::style()->standardPalette()},
+            {"dark", darkPalette()},
+            {"black", blackPalette()}};
+}
+
+// Runs `check` on a new set of windows under each palette, given as the desktop's.
+template <typename Check>
+void underEachPalette(const std::vector<NamedPalette>& palettes, const Check& check) {
     for (const auto& [name, palette] : palettes) {
         DesktopTheme theme;
         theme.setPalette(palette);
         QTemporaryDir dir;
         DrawSession session;
         WindowSet set{session, {dir.filePath("Zellupo.ini"), LocaleSettings{}}};
+        check(name, set);
+    }
+}
+
+TEST(Appearance, EveryTextKeepsItsContrastUnderALightADarkAndABlackPalette) {
+    std::vector<NamedPalette> palettes = checkedPalettes();
+    palettes.emplace_back("dark style",
+                          chosenStylePalette(QStringLiteral("Adwaita-Dark"), nullptr).value());
+    underEachPalette(palettes, [](const char* name, WindowSet& set) {
         for (FixedWindow* window : builtWindows(set)) {
             for (QWidget* widget : window->findChildren<QWidget*>()) {
                 const bool text = qobject_cast<QLabel*>(widget) ||
@@ -168,7 +184,7 @@ TEST(Appearance, EveryTextKeepsItsContrastUnderALightADarkAndABlackPalette) {
                     << backgroundColour(widget).name().toStdString();
             }
         }
-    }
+    });
 }
 
 // The strongest contrast against `background` of any pixel of `image` inside `area` but
@@ -189,17 +205,7 @@ double outlineContrast(const QImage& image, const QRect& area, const QRect& inne
 // at least 3:1, the light, dark and black palettes alike: an unchecked radio item, a button,
 // the number box.
 TEST(Appearance, ControlOutlinesStandOutThreeToOneUnderEveryPalette) {
-    const std::pair<const char*, QPalette> palettes[] = {
-        {"light", QApplication::style()->standardPalette()},
-        {"dark", darkPalette()},
-        {"black", blackPalette()},
-    };
-    for (const auto& [name, palette] : palettes) {
-        DesktopTheme theme;
-        theme.setPalette(palette);
-        QTemporaryDir dir;
-        DrawSession session;
-        WindowSet set{session, {dir.filePath("Zellupo.ini"), LocaleSettings{}}};
+    underEachPalette(checkedPalettes(), [](const char* name, WindowSet& set) {
         MainWindow& main = set.mainWindow();
         main.show();
         const QColor window = main.palette().color(QPalette::Window);
@@ -224,7 +230,7 @@ TEST(Appearance, ControlOutlinesStandOutThreeToOneUnderEveryPalette) {
                 3.0)
                 << name << " palette: " << control;
         }
-    }
+    });
 }
 
 // A dark style the user chose keeps its dark palette under Fusion's shapes; the desktop's
