@@ -4,7 +4,6 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QStyle>
-#include <QStyleFactory>
 
 #include "controls/fixed_window.h"
 #include "controls/images.h"

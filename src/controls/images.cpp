@@ -8,23 +8,26 @@
 namespace zellupo {
 
 QPixmap resourcePixmap(const QString& path) {
-    const QByteArray bytes = QResource(path).uncompressedData();
+    // The build stores the pixels uncompressed, in the program itself for as long as it
+    // runs: the image is made over them where they lie, with no copy of the resource first.
+    const QResource resource(path);
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
+        return {};
+    const auto* bytes = resource.data();
+    const qint64 size = resource.size();
     RawImageHeader header{};
-    if (bytes.size() < static_cast<qsizetype>(sizeof header)) return {};
-    std::memcpy(&header, bytes.constData(), sizeof header);
+    if (size < static_cast<qint64>(sizeof header)) return {};
+    std::memcpy(&header, bytes, sizeof header);
     const auto format = static_cast<QImage::Format>(header.format);
     const qsizetype rowBytes = static_cast<qsizetype>(header.width) * 4;
     if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) ||
         header.width > 4096 || header.height > 4096 ||
-        bytes.size() != static_cast<qsizetype>(sizeof header) + rowBytes * header.height) {
+        size != static_cast<qint64>(sizeof header) + rowBytes * header.height) {
         return {};
     }
-    QImage image(static_cast<int>(header.width), static_cast<int>(header.height), format);
-    for (int y = 0; y < image.height(); ++y) {
-        std::memcpy(image.scanLine(y), bytes.constData() + sizeof header + rowBytes * y,
-                    static_cast<std::size_t>(rowBytes));
-    }
-    return QPixmap::fromImage(std::move(image));
+    const QImage image(bytes + sizeof header, static_cast<int>(header.width),
+                       static_cast<int>(header.height), rowBytes, format);
+    return QPixmap::fromImage(image);
 }
 
 QIcon programIcon() {
