@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <fstream>
-#include <mutex>
 #include <utility>
 
 #include "files/rollback_copy.h"
@@ -20,14 +19,6 @@ namespace {
 constexpr int kMaxLinkHops = 40;
 constexpr std::string_view kTemporaryInfix = ".tmp";
 constexpr std::size_t kRandomPartLength = 12;
-
-std::mutex hookMutex;
-ReplaceStepHook hook;
-
-bool stepAllowed(ReplaceStep step) {
-    const std::lock_guard lock(hookMutex);
-    return !hook || hook(step);
-}
 
 // The folder part of a path with its closing "/", or "" for a name in the current folder.
 std::string folderOf(const std::string& path) {
@@ -127,18 +118,14 @@ ReplaceResult writeInPlace(const std::string& target, std::string_view content,
         ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat opened {};
     if (!file.valid() || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
-        !sameFile(opened, old) || !stepAllowed(ReplaceStep::Backup)) {
+        !sameFile(opened, old)) {
         return ReplaceResult::CannotCreate;
     }
-    std::optional<RollbackCopy> rollback = RollbackCopy::make(file.get(), target);
+    std::optional<RollbackCopy> rollback = RollbackCopy::make(file.get(), target, content);
     if (!rollback) return ReplaceResult::CannotCreate;
 
-    if (!stepAllowed(ReplaceStep::Write)) {
-        rollback->discard();
-        return ReplaceResult::CannotWrite;
-    }
     const auto size = static_cast<off_t>(content.size());
-    if (size > 0 && stepAllowed(ReplaceStep::Reserve)) {
+    if (size > 0) {
         // Where the file system can, take the room first: a full disk then fails here,
         // before a byte of the old text is gone.
         const int reserved = ::posix_fallocate(file.get(), 0, size);
@@ -148,8 +135,9 @@ ReplaceResult writeInPlace(const std::string& target, std::string_view content,
             return ReplaceResult::CannotWrite;
         }
     }
-    const bool written = writeAll(file.get(), content) && stepAllowed(ReplaceStep::Truncate) &&
-                         ::ftruncate(file.get(), size) == 0 && stepAllowed(ReplaceStep::Sync) &&
+    // In this order: the states a cut-short save can leave are the ones the next start
+    // recognises (whatTheSaveLeft).
+    const bool written = writeAll(file.get(), content) && ::ftruncate(file.get(), size) == 0 &&
                          ::fsync(file.get()) == 0;
     if (!written) {
         // Whether or not the old content goes back, the save failed; a copy that could not
@@ -166,6 +154,14 @@ ReplaceResult writeInPlace(const std::string& target, std::string_view content,
 
 FileDescriptor::~FileDescriptor() {
     if (m_fd >= 0) ::close(m_fd);
+}
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+    if (this != &other) {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = other.release();
+    }
+    return *this;
 }
 
 bool FileDescriptor::close() {
@@ -230,11 +226,6 @@ std::optional<std::string> pathToWrite(const std::string& path) {
     return std::nullopt;
 }
 
-void setReplaceStepHook(ReplaceStepHook newHook) {
-    const std::lock_guard lock(hookMutex);
-    hook = std::move(newHook);
-}
-
 void removeStaleTemporaries(const std::string& target) {
     const std::string folder = folderOf(target);
     const std::string name = nameOf(target);
@@ -266,9 +257,7 @@ ReplaceResult replaceFile(const std::string& target, std::string_view content,
 
     int rawFd = -1;
     errno = 0;
-    const std::optional<std::string> temporary = stepAllowed(ReplaceStep::CreateTemporary)
-                                                     ? createTemporaryBeside(target, rawFd)
-                                                     : std::nullopt;
+    const std::optional<std::string> temporary = createTemporaryBeside(target, rawFd);
     if (!temporary) {
         // A folder that takes no new file may still hold a file that can be written.
         if (old != nullptr && (errno == EACCES || errno == EPERM)) {
@@ -293,11 +282,10 @@ ReplaceResult replaceFile(const std::string& target, std::string_view content,
         }
     }
 
-    bool done = stepAllowed(ReplaceStep::Write) && writeAll(file.get(), content);
+    bool done = writeAll(file.get(), content);
     done = done && (old == nullptr || ::fchmod(file.get(), old->st_mode & 07777) == 0);
-    done = done && stepAllowed(ReplaceStep::Sync) && ::fsync(file.get()) == 0;
-    done = done && stepAllowed(ReplaceStep::Rename) &&
-           ::rename(temporary->c_str(), target.c_str()) == 0;
+    done = done && ::fsync(file.get()) == 0;
+    done = done && ::rename(temporary->c_str(), target.c_str()) == 0;
     if (!done) {
         ::unlink(temporary->c_str());
         return ReplaceResult::CannotWrite;
@@ -305,12 +293,10 @@ ReplaceResult replaceFile(const std::string& target, std::string_view content,
     file.close();
 
     // Make the rename itself durable; the new file is in place either way.
-    if (stepAllowed(ReplaceStep::SyncFolder)) {
-        const std::string folder = folderOf(target);
-        FileDescriptor directory(
-            ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (directory.valid()) ::fsync(directory.get());
-    }
+    const std::string folder = folderOf(target);
+    const FileDescriptor directory(
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.valid()) ::fsync(directory.get());
     return ReplaceResult::Replaced;
 }
 

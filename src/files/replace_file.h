@@ -8,9 +8,11 @@
 // sticky folder, or the new file could not be given its owner and group), or it has more
 // than one name (a hard link), which a rename would part. Before the first byte is written
 // in place, the old content is kept as a rollback copy in the user's state folder
-// (rollback_copy.h), flushed to disk: an error part-way puts the old content back, and a
-// save that is killed leaves the copy for the next start to put back. Where no rollback
-// copy can be made, nothing is written in place. In place, the whole new text is written
+// (rollback_copy.h), with the new content, flushed to disk: an error part-way puts the old
+// content back, and a save that is killed leaves the copy for the next start, which puts
+// the old content back where the file holds what the cut-short write left. Where no
+// rollback copy can be made (also for a file or a content over the settings file limit),
+// nothing is written in place. In place, the whole new text is written
 // first and the rest cut off after; the room for the text is taken before the first byte
 // is written where the file system allows it. The file keeps its owner, group and mode.
 //
@@ -27,7 +29,6 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,7 +42,8 @@ public:
     FileDescriptor(FileDescriptor&& other) noexcept : m_fd(other.release()) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(FileDescriptor&&) = delete;
+    // Closes what this held and takes over the other's descriptor.
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
     ~FileDescriptor();
 
     [[nodiscard]] int get() const { return m_fd; }
@@ -90,25 +92,6 @@ struct LinkFollowing {
 // writable folder, so it would get round a read-only file in a writable folder: callers ask
 // this first, as a write in place would.
 [[nodiscard]] bool writableInPlace(const std::string& path);
-
-// The steps of one replacement, in the order they are taken.
-enum class ReplaceStep {
-    CreateTemporary,  // the temporary file is created beside the target
-    Write,            // the new content goes into it, or into the file itself in place
-    Sync,             // it is flushed to disk
-    Rename,           // it takes the target's place
-    SyncFolder,       // the folder's new entry is flushed to disk
-    // In place only, around Write and Sync:
-    Backup,    // the rollback copy of the old content is made (before Write)
-    Reserve,   // room for the new text is taken (a refusal here stands for a file system
-               // that takes none ahead, and the write goes on without)
-    Truncate,  // the old text beyond the new is cut off (after Write, before Sync)
-};
-
-// Tests only: called before every step of every replacement. Returning false makes that
-// step fail as if the system had refused it; ending the process there stands for a crash.
-using ReplaceStepHook = std::function<bool(ReplaceStep)>;
-void setReplaceStepHook(ReplaceStepHook hook);
 
 // Removes the temporary files that killed replacements of `target` left beside it: every
 // file of the naming pattern above for this target that no live save holds locked.

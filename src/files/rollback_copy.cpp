@@ -7,55 +7,41 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
+#include <initializer_list>
 #include <utility>
 
 #include "files/home_folder.h"
+#include "files/private_folder.h"
+#include "files/profile.h"
 
 namespace zellupo {
 namespace {
 
-constexpr std::string_view kMagic = "zellupo-rollback 1";
+constexpr std::string_view kMagic = "zellupo-rollback 2";
+// The first format's copies hold no new content: they are left alone.
+constexpr std::string_view kFirstMagic = "zellupo-rollback 1";
 constexpr std::string_view kNamePrefix = "rollback-";
 constexpr std::size_t kNameRandomLength = 12;
-// The magic, five fields of " " + 16 hex digits, " " + 8 hex digits and "\n".
-constexpr std::size_t kHeaderSize = kMagic.size() + std::size_t{5} * 17 + 9 + 1;
-constexpr std::size_t kChunk = std::size_t{64} * 1024;
+// The magic, six fields of " " + 16 hex digits, " " + 8 hex digits and "\n".
+constexpr std::size_t kHeaderSize = kMagic.size() + std::size_t{6} * 17 + 9 + 1;
+constexpr std::size_t kMaxPathLength = 4096;
+// Copies whose file is no longer at its path are kept, as they may hold the only whole
+// content of a file that lives on under another name. At most this many: beyond that the
+// oldest go, so that leftovers of files long gone do not pile up without end.
+constexpr std::size_t kKeptCopies = 16;
 
-struct Header {
-    FileIdentity identity;
-    std::uint64_t contentLength = 0;
-    std::uint64_t hash = 0;
-    std::uint32_t pathLength = 0;
-};
-
-class Fnv1a {
-public:
-    void add(std::string_view bytes) {
-        for (const char c : bytes) {
-            m_hash = (m_hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
-        }
+std::uint64_t fnv1a(std::initializer_list<std::string_view> parts) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const std::string_view part : parts) {
+        for (const char c : part) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
     }
-    [[nodiscard]] std::uint64_t value() const { return m_hash; }
-
-private:
-    std::uint64_t m_hash = 0xcbf29ce484222325ULL;
-};
-
-std::string headerText(const Header& header) {
-    std::array<char, kHeaderSize + 1> text{};
-    std::snprintf(text.data(), text.size(),
-                  "%s %016" PRIx64 " %016" PRIx64 " %016llx %016" PRIx64 " %016" PRIx64
-                  " %08" PRIx32 "\n",
-                  kMagic.data(), static_cast<std::uint64_t>(header.identity.device),
-                  static_cast<std::uint64_t>(header.identity.inode), header.identity.birthNs,
-                  header.contentLength, header.hash, header.pathLength);
-    return {text.data(), kHeaderSize};
+    return hash;
 }
 
 std::optional<std::uint64_t> hexField(std::string_view text, std::size_t digits) {
@@ -75,142 +61,115 @@ std::optional<std::uint64_t> hexField(std::string_view text, std::size_t digits)
     return value;
 }
 
-std::optional<Header> parseHeader(std::string_view text) {
-    if (text.size() != kHeaderSize || !text.starts_with(kMagic) || text.back() != '\n') {
+// The record a copy holds, when it is whole.
+std::optional<RollbackRecord> parseCopy(std::string_view text) {
+    if (text.size() < kHeaderSize || !text.starts_with(kMagic) || text[kHeaderSize - 1] != '\n') {
         return std::nullopt;
     }
-    text.remove_prefix(kMagic.size());
-    std::array<std::uint64_t, 5> fields{};
-    for (std::uint64_t& field : fields) {
-        const std::optional<std::uint64_t> value = hexField(text, 16);
+    std::string_view header = text.substr(kMagic.size(), kHeaderSize - kMagic.size());
+    std::array<std::uint64_t, 7> fields{};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const std::size_t digits = i + 1 < fields.size() ? 16 : 8;
+        const std::optional<std::uint64_t> value = hexField(header, digits);
         if (!value) return std::nullopt;
-        field = *value;
-        text.remove_prefix(17);
+        fields[i] = *value;
+        header.remove_prefix(digits + 1);
     }
-    const std::optional<std::uint64_t> pathLength = hexField(text, 8);
-    if (!pathLength) return std::nullopt;
-    Header header;
-    header.identity = {static_cast<dev_t>(fields[0]), static_cast<ino_t>(fields[1]), fields[2]};
-    header.contentLength = fields[3];
-    header.hash = fields[4];
-    header.pathLength = static_cast<std::uint32_t>(*pathLength);
-    return header;
+    const auto [device, inode, birth, oldLength, newLength, hash, pathLength] = fields;
+    text.remove_prefix(kHeaderSize);
+    if (pathLength > kMaxPathLength || oldLength > kProfileFileLimit ||
+        newLength > kProfileFileLimit || text.size() != pathLength + oldLength + newLength) {
+        return std::nullopt;
+    }
+    RollbackRecord record;
+    record.identity = {static_cast<dev_t>(device), static_cast<ino_t>(inode), birth};
+    record.target = text.substr(0, pathLength);
+    record.old = text.substr(pathLength, oldLength);
+    record.updated = text.substr(pathLength + oldLength);
+    if (fnv1a({record.target, record.old, record.updated}) != hash) return std::nullopt;
+    return record;
 }
 
-bool readAllAt(int fd, char* data, std::size_t size, off_t offset) {
-    while (size > 0) {
-        const ssize_t count = ::pread(fd, data, size, offset);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) return false;
-        data += count;
-        size -= static_cast<std::size_t>(count);
-        offset += count;
+// All that a file holds, when it holds at most `limit` bytes; nothing when it holds more
+// or cannot be read.
+std::optional<std::string> readUpTo(int fd, std::uint64_t limit) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || static_cast<std::uint64_t>(status.st_size) > limit) {
+        return std::nullopt;
     }
-    return true;
-}
-
-bool writeAllAt(int fd, std::string_view data, off_t offset) {
-    while (!data.empty()) {
-        const ssize_t count = ::pwrite(fd, data.data(), data.size(), offset);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) return false;
-        data.remove_prefix(static_cast<std::size_t>(count));
-        offset += count;
-    }
-    return true;
-}
-
-// Copies `length` bytes from `from` at `fromOffset` to `to` at `toOffset`, or up to the end of
-// `from` when `length` is nothing; the number of bytes copied, fed to `hash` as well, or
-// nothing on a failure.
-std::optional<std::uint64_t> copyBytes(int from, off_t fromOffset, int to, off_t toOffset,
-                                       std::optional<std::uint64_t> length, Fnv1a* hash) {
-    std::string buffer(kChunk, '\0');
-    std::uint64_t copied = 0;
+    std::string text(static_cast<std::size_t>(status.st_size) + 1, '\0');
+    std::size_t filled = 0;
     for (;;) {
-        std::size_t wanted = kChunk;
-        if (length) {
-            if (copied == *length) return copied;
-            wanted = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, *length - copied));
-        }
         const ssize_t count =
-            ::pread(from, buffer.data(), wanted, fromOffset + static_cast<off_t>(copied));
+            ::pread(fd, text.data() + filled, text.size() - filled, static_cast<off_t>(filled));
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) return std::nullopt;
-        if (count == 0) {
-            if (length) return std::nullopt;  // shorter than it says
-            return copied;
-        }
-        const std::string_view chunk(buffer.data(), static_cast<std::size_t>(count));
-        if (hash != nullptr) hash->add(chunk);
-        if (to >= 0 && !writeAllAt(to, chunk, toOffset + static_cast<off_t>(copied))) {
-            return std::nullopt;
-        }
-        copied += static_cast<std::uint64_t>(count);
+        if (count == 0) break;
+        filled += static_cast<std::size_t>(count);
+        if (filled > limit) return std::nullopt;
+        if (filled == text.size()) text.resize(text.size() * 2);
     }
+    text.resize(filled);
+    return text;
 }
 
-// Makes the folder and any missing folder above it, each new one for the user alone.
-bool makeFolders(const std::string& folder) {
-    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        const std::string part = folder.substr(0, slash);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-        if (slash == std::string::npos) break;
+// Writes `content` into `file` from its start.
+bool writeFromStart(int file, std::string_view content) {
+    off_t offset = 0;
+    for (std::string_view rest = content; !rest.empty();) {
+        const ssize_t count = ::pwrite(file, rest.data(), rest.size(), offset);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return false;
+        rest.remove_prefix(static_cast<std::size_t>(count));
+        offset += count;
     }
-    struct stat status {};
-    return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    return true;
 }
 
-void syncFolder(const std::string& folder) {
-    const FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.valid()) ::fsync(directory.get());
+// Writes `content` over `file` from its start, cuts off the rest and flushes it.
+bool writeOver(int file, std::string_view content) {
+    return writeFromStart(file, content) &&
+           ::ftruncate(file, static_cast<off_t>(content.size())) == 0 && ::fsync(file) == 0;
 }
 
 bool isCopyName(std::string_view name) {
     if (!name.starts_with(kNamePrefix)) return false;
     name.remove_prefix(kNamePrefix.size());
-    if (name.size() != kNameRandomLength) return false;
-    for (const char c : name) {
-        const bool alphanumeric =
-            (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        if (!alphanumeric) return false;
-    }
-    return true;
+    return name.size() == kNameRandomLength && std::ranges::all_of(name, [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+           });
 }
 
-// A copy as found on disk: its header and path, when it is whole.
-struct FoundCopy {
-    Header header;
-    std::string target;
+// What became of one copy at the start.
+enum class Settled {
+    Done,        // nothing more to do: the copy goes
+    Kept,        // its file is not at its path: the copy stays
+    Unrestored,  // it should have been put back and could not: the copy stays
 };
 
-std::optional<FoundCopy> readWholeCopy(int copy) {
+// The recovery rule: a copy is put back only onto the very file it was taken from, and
+// only where that file holds a state the interrupted save itself can leave, torn between
+// the old and the new content. A file with the old or the new content whole needs
+// nothing; one with anything else was changed since, by the user, and is left alone.
+Settled settle(const RollbackRecord& record) {
+    const FileDescriptor file(
+        ::open(record.target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.valid()) {
+        return errno == ENOENT || errno == ELOOP ? Settled::Kept : Settled::Unrestored;
+    }
     struct stat status {};
-    if (::fstat(copy, &status) != 0) return std::nullopt;
-    std::string headerBytes(kHeaderSize, '\0');
-    if (!readAllAt(copy, headerBytes.data(), kHeaderSize, 0)) return std::nullopt;
-    const std::optional<Header> header = parseHeader(headerBytes);
-    if (!header || static_cast<std::uint64_t>(status.st_size) !=
-                       kHeaderSize + header->pathLength + header->contentLength) {
-        return std::nullopt;
+    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        identityOf(file.get()) != record.identity) {
+        return Settled::Kept;
     }
-    std::string target(header->pathLength, '\0');
-    if (!readAllAt(copy, target.data(), target.size(), kHeaderSize)) return std::nullopt;
-    Fnv1a hash;
-    hash.add(target);
-    if (!copyBytes(copy, static_cast<off_t>(kHeaderSize + target.size()), -1, 0,
-                   header->contentLength, &hash) ||
-        hash.value() != header->hash) {
-        return std::nullopt;
+    const std::uint64_t longest = std::max(record.old.size(), record.updated.size());
+    if (static_cast<std::uint64_t>(status.st_size) > longest) return Settled::Done;
+    const std::optional<std::string> content = readUpTo(file.get(), longest);
+    if (!content) return Settled::Unrestored;
+    if (whatTheSaveLeft(*content, record.old, record.updated) != SaveLeft::Torn) {
+        return Settled::Done;
     }
-    return FoundCopy{*header, std::move(target)};
-}
-
-// Writes the content of a whole copy over `file` from its start and cuts off the rest.
-bool writeBack(int copy, const Header& header, int file) {
-    const auto contentOffset = static_cast<off_t>(kHeaderSize + header.pathLength);
-    return copyBytes(copy, contentOffset, file, 0, header.contentLength, nullptr) &&
-           ::ftruncate(file, static_cast<off_t>(header.contentLength)) == 0 && ::fsync(file) == 0;
+    return writeOver(file.get(), record.old) ? Settled::Done : Settled::Unrestored;
 }
 
 }  // namespace
@@ -254,117 +213,166 @@ std::optional<FileIdentity> identityOf(int fd) {
     return identity;
 }
 
-RollbackCopy::RollbackCopy(FileDescriptor copy, std::string copyPath)
-    : m_copy(std::move(copy)), m_copyPath(std::move(copyPath)) {}
+std::string rollbackCopyText(const RollbackRecord& record) {
+    std::array<char, kHeaderSize + 1> header{};
+    std::snprintf(header.data(), header.size(),
+                  "%s %016" PRIx64 " %016" PRIx64 " %016llx %016" PRIx64 " %016" PRIx64
+                  " %016" PRIx64 " %08" PRIx32 "\n",
+                  kMagic.data(), static_cast<std::uint64_t>(record.identity.device),
+                  static_cast<std::uint64_t>(record.identity.inode), record.identity.birthNs,
+                  static_cast<std::uint64_t>(record.old.size()),
+                  static_cast<std::uint64_t>(record.updated.size()),
+                  fnv1a({record.target, record.old, record.updated}),
+                  static_cast<std::uint32_t>(record.target.size()));
+    std::string text(header.data(), kHeaderSize);
+    text += record.target;
+    text += record.old;
+    text += record.updated;
+    return text;
+}
 
-std::optional<RollbackCopy> RollbackCopy::make(int file, const std::string& path) {
+SaveLeft whatTheSaveLeft(std::string_view file, std::string_view old, std::string_view updated) {
+    if (file == updated) return SaveLeft::New;
+    if (file == old) return SaveLeft::Old;
+    // The new content written as far as `written` reaches...
+    const auto written =
+        static_cast<std::size_t>(std::ranges::mismatch(file, updated).in1 - file.begin());
+    // ...then what was there: the old content, then the zero bytes of the room taken.
+    for (std::size_t i = written; i < file.size(); ++i) {
+        if (file[i] != (i < old.size() ? old[i] : '\0')) return SaveLeft::SomethingElse;
+    }
+    // The file is as long as the old content, or the new as far as written, or the room.
+    const bool length = file.size() == std::max(written, old.size()) ||
+                        file.size() == std::max(updated.size(), old.size());
+    return length ? SaveLeft::Torn : SaveLeft::SomethingElse;
+}
+
+RollbackCopy::RollbackCopy(FileDescriptor folder, FileDescriptor copy, std::string name,
+                           std::string old)
+    : m_folder(std::move(folder)),
+      m_copy(std::move(copy)),
+      m_name(std::move(name)),
+      m_old(std::move(old)) {}
+
+std::optional<RollbackCopy> RollbackCopy::make(int file, const std::string& path,
+                                               std::string_view updated) {
+    struct stat status {};
+    if (::fstat(file, &status) != 0 ||
+        static_cast<std::uint64_t>(status.st_size) > kProfileFileLimit ||
+        updated.size() > kProfileFileLimit || path.size() > kMaxPathLength) {
+        return std::nullopt;
+    }
     const std::optional<FileIdentity> identity = identityOf(file);
-    const std::string folder = rollbackFolder();
-    if (!identity || !folder.starts_with('/') || !makeFolders(folder)) return std::nullopt;
+    std::optional<std::string> old = readUpTo(file, kProfileFileLimit);
+    std::optional<FileDescriptor> folder = openPrivateFolder(rollbackFolder(), true);
+    if (!identity || !old || !folder) return std::nullopt;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string copyPath = folder + "/" + std::string(kNamePrefix) + unpredictableName();
-        FileDescriptor copy(
-            ::open(copyPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        std::string name = std::string(kNamePrefix) + unpredictableName();
+        FileDescriptor copy(::openat(folder->get(), name.c_str(),
+                                     O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!copy.valid()) {
             if (errno == EEXIST) continue;
             return std::nullopt;
         }
-        RollbackCopy made(std::move(copy), copyPath);
-        // Locked at once, and still under its name: a start-up that put copies back between
+        // Locked at once, and still under its name: a start-up that settled copies between
         // the two would have taken it for one cut short.
         struct stat mine {};
         struct stat there {};
-        if (::flock(made.m_copy.get(), LOCK_EX | LOCK_NB) != 0 ||
-            ::fstat(made.m_copy.get(), &mine) != 0 || ::lstat(copyPath.c_str(), &there) != 0 ||
+        if (::flock(copy.get(), LOCK_EX | LOCK_NB) != 0 || ::fstat(copy.get(), &mine) != 0 ||
+            ::fstatat(folder->get(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
             mine.st_ino != there.st_ino || mine.st_dev != there.st_dev) {
-            made.m_copyPath.clear();
             continue;
         }
-        Header header;
-        header.identity = *identity;
-        header.pathLength = static_cast<std::uint32_t>(path.size());
-        Fnv1a hash;
-        hash.add(path);
-        const std::optional<std::uint64_t> length =
-            writeAllAt(made.m_copy.get(), path, kHeaderSize)
-                ? copyBytes(file, 0, made.m_copy.get(),
-                            static_cast<off_t>(kHeaderSize + path.size()), std::nullopt, &hash)
-                : std::nullopt;
-        if (!length) {
+        const std::string text = rollbackCopyText({*identity, path, *old, std::string(updated)});
+        RollbackCopy made(std::move(*folder), std::move(copy), std::move(name), std::move(*old));
+        // The copy and its name must be on disk before the first byte in place.
+        if (::fchmod(made.m_copy.get(), 0600) != 0 || !writeFromStart(made.m_copy.get(), text) ||
+            ::fsync(made.m_copy.get()) != 0 || ::fsync(made.m_folder.get()) != 0) {
             made.discard();
             return std::nullopt;
         }
-        header.contentLength = *length;
-        header.hash = hash.value();
-        if (!writeAllAt(made.m_copy.get(), headerText(header), 0) ||
-            ::fsync(made.m_copy.get()) != 0) {
-            made.discard();
-            return std::nullopt;
-        }
-        syncFolder(folder);
         return made;
     }
     return std::nullopt;
 }
 
 bool RollbackCopy::putBack(int file) {
-    const std::optional<FoundCopy> found = readWholeCopy(m_copy.get());
-    if (!found || !writeBack(m_copy.get(), found->header, file)) return false;
+    if (!writeOver(file, m_old)) return false;
     discard();
     return true;
 }
 
 void RollbackCopy::discard() {
-    if (m_copyPath.empty()) return;
-    ::unlink(m_copyPath.c_str());
-    // Flushed, so that a crash soon after cannot bring the copy back over the new content.
-    syncFolder(m_copyPath.substr(0, m_copyPath.rfind('/')));
-    m_copyPath.clear();
+    if (m_name.empty()) return;
+    // Flushed, so that the copy does not outlive the save for long; should it, the next
+    // start finds the new content whole and only removes it.
+    if (::unlinkat(m_folder.get(), m_name.c_str(), 0) == 0) ::fsync(m_folder.get());
+    m_name.clear();
     m_copy.close();
 }
 
 std::vector<UnrestoredCopy> restoreRollbackCopies(const std::string* onlyPath) {
     std::vector<UnrestoredCopy> unrestored;
-    const std::string folder = rollbackFolder();
-    DIR* directory = ::opendir(folder.c_str());
+    const std::string folderPath = rollbackFolder();
+    const std::optional<FileDescriptor> folder = openPrivateFolder(folderPath, false);
+    if (!folder) return unrestored;
+    DIR* directory = ::fdopendir(::dup(folder->get()));
     if (directory == nullptr) return unrestored;
     bool removed = false;
+    std::vector<std::pair<timespec, std::string>> kept;
+    const auto remove = [&](const std::string& name) {
+        removed = ::unlinkat(folder->get(), name.c_str(), 0) == 0 || removed;
+    };
     while (const dirent* entry = ::readdir(directory)) {
-        if (!isCopyName(entry->d_name)) continue;
-        const std::string copyPath = folder + "/" + entry->d_name;
-        const FileDescriptor copy(::open(copyPath.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+        const std::string name = entry->d_name;
+        if (!isCopyName(name)) continue;
+        const FileDescriptor copy(
+            ::openat(folder->get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat status {};
-        if (!copy.valid() || ::fstat(copy.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        // Only a copy this user's program wrote: the user's own, for the user alone, with no
+        // second name through which someone else could have changed it.
+        if (!copy.valid() || ::fstat(copy.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            status.st_uid != ::geteuid() || (status.st_mode & 07777) != 0600 ||
+            status.st_nlink != 1) {
             continue;
         }
         // Locked: a live save is using it.
         if (::flock(copy.get(), LOCK_EX | LOCK_NB) != 0) continue;
         struct stat named {};
-        if (::lstat(copyPath.c_str(), &named) != 0 || named.st_ino != status.st_ino) continue;
-        const std::optional<FoundCopy> found = readWholeCopy(copy.get());
-        if (found && onlyPath != nullptr && found->target != *onlyPath) continue;
-        if (found) {
-            const FileDescriptor file(::open(
-                found->target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-            const bool gone = !file.valid() && (errno == ENOENT || errno == ELOOP);
-            if (!file.valid() && !gone) {
-                unrestored.push_back({found->target, copyPath});
-                continue;
-            }
-            struct stat fileStatus {};
-            const bool sameFile = file.valid() && ::fstat(file.get(), &fileStatus) == 0 &&
-                                  S_ISREG(fileStatus.st_mode) &&
-                                  identityOf(file.get()) == found->header.identity;
-            if (sameFile && !writeBack(copy.get(), found->header, file.get())) {
-                unrestored.push_back({found->target, copyPath});
-                continue;
-            }
+        if (::fstatat(folder->get(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+            named.st_ino != status.st_ino) {
+            continue;
         }
-        ::unlink(copyPath.c_str());
-        removed = true;
+        const std::optional<std::string> text =
+            readUpTo(copy.get(), kHeaderSize + kMaxPathLength + 2 * kProfileFileLimit);
+        if (!text || std::string_view(*text).starts_with(kFirstMagic)) continue;
+        const std::optional<RollbackRecord> record = parseCopy(*text);
+        if (!record) {
+            remove(name);  // cut short before anything was written in place
+            continue;
+        }
+        if (onlyPath != nullptr && record->target != *onlyPath) continue;
+        switch (settle(*record)) {
+            case Settled::Done:
+                remove(name);
+                break;
+            case Settled::Kept:
+                kept.emplace_back(status.st_mtim, name);
+                break;
+            case Settled::Unrestored:
+                unrestored.push_back({record->target, folderPath + "/" + name});
+                break;
+        }
     }
     ::closedir(directory);
-    if (removed) syncFolder(folder);
+    if (kept.size() > kKeptCopies) {
+        std::ranges::sort(kept, [](const auto& a, const auto& b) {
+            return std::pair(a.first.tv_sec, a.first.tv_nsec) >
+                   std::pair(b.first.tv_sec, b.first.tv_nsec);
+        });
+        for (std::size_t i = kKeptCopies; i < kept.size(); ++i) remove(kept[i].second);
+    }
+    if (removed) ::fsync(folder->get());
     return unrestored;
 }
 

@@ -22,6 +22,7 @@
 #include "files/replace_file.h"
 #include "files/text_file.h"
 #include "support/error_of.h"
+#include "support/fault.h"
 #include "support/in_child.h"
 #include "support/one_key.h"
 
@@ -85,16 +86,11 @@ TEST(ProgramRun, TheStartPutsBackWhatAKilledSaveInPlaceLeft) {
     std::ofstream(path, std::ios::binary) << old;
     ASSERT_EQ(::link(path.c_str(), (path + ".second").c_str()), 0);  // keeps the save in place
     // A save killed after it wrote its shorter text, before it cut off the old rest.
-    EXPECT_EXIT(
-        {
-            setReplaceStepHook([](ReplaceStep step) {
-                if (step == ReplaceStep::Truncate) ::kill(::getpid(), SIGKILL);
-                return true;
-            });
-            writeInteger(Profile(path), "Options", "Pick", 7);
-            std::_Exit(0);
-        },
-        ::testing::KilledBySignal(SIGKILL), "");
+    ASSERT_TRUE(test_support::faultInjectorLoaded()) << "run through ctest, which preloads it";
+    EXPECT_EQ(
+        test_support::endingOf("ftruncate:1:kill",
+                               [&path] { writeInteger(Profile(path), "Options", "Pick", 7); }),
+        test_support::Ending::Killed);
     ASSERT_NE(contentOf(path), old);
 
     EXPECT_EQ(runProgram([&path] { return contentOf(path); }), old);

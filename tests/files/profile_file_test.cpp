@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "files/replace_file.h"
 #include "files/rollback_copy.h"
 #include "support/error_of.h"
+#include "support/fault.h"
 #include "support/one_key.h"
 
 namespace zellupo {
@@ -206,32 +208,32 @@ TEST_F(ProfileFile, KillingTheProgramDuringAWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(folderEntries(), std::vector<std::string>{"Zellupo.ini"});
 }
 
-// Makes one step of every replacement fail while it lives.
-class FailingStep {
-public:
-    explicit FailingStep(ReplaceStep failing) {
-        setReplaceStepHook([failing](ReplaceStep step) { return step != failing; });
+// The preloaded fault injector must be there for the tests that use it.
+class FaultyProfileFile : public ProfileFile {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(test_support::faultInjectorLoaded()) << "run through ctest: it preloads "
+                                                            "libzellupo_fault_injector.so";
+        ProfileFile::SetUp();
     }
-    FailingStep(const FailingStep&) = delete;
-    FailingStep& operator=(const FailingStep&) = delete;
-    ~FailingStep() { setReplaceStepHook({}); }
 };
 
-TEST_F(ProfileFile, AFailureAtAnyStepOfAWriteLeavesTheOldFileAndNoTemporaryFile) {
+TEST_F(FaultyProfileFile, AFailureAtAnyStepOfAWriteLeavesTheOldFileAndNoTemporaryFile) {
     const std::string old = "; mine\r\n[Options]\r\nPick=4\r\n";
     const std::string updated = "; mine\r\n[Options]\r\nPick=7\r\n";
-    const ReplaceStep steps[] = {ReplaceStep::CreateTemporary, ReplaceStep::Write,
-                                 ReplaceStep::Sync, ReplaceStep::Rename, ReplaceStep::SyncFolder};
-    for (const ReplaceStep failing : steps) {
-        SCOPED_TRACE(static_cast<int>(failing));
+    // Creating the temporary file, writing and flushing it, renaming it over the old one,
+    // flushing the folder.
+    for (const char* failing :
+         {"create:1:fail", "write:1:fail", "fsync:1:fail", "rename:1:fail", "fsync-dir:1:fail"}) {
+        SCOPED_TRACE(failing);
         put(m_path, old);
         std::string error;
         {
-            const FailingStep failure(failing);
+            const test_support::Fault fault(failing);
             error = errorOf([&] { writeInteger(Profile(m_path), "Options", "Pick", 7); });
         }
         // Once the new file is in place, flushing the folder is only for durability.
-        const bool replaced = failing == ReplaceStep::SyncFolder;
+        const bool replaced = std::string(failing) == "fsync-dir:1:fail";
         EXPECT_EQ(error, replaced ? "" : "Unable to write to " + m_path);
         EXPECT_EQ(contentOf(m_path), replaced ? updated : old);
         EXPECT_EQ(folderEntries(), std::vector<std::string>{"Zellupo.ini"});
@@ -249,7 +251,7 @@ std::vector<std::string> rollbackCopies() {
 }
 
 // Saves in place: a second name (a hard link) keeps a rename from replacing the file.
-class InPlaceProfileFile : public ProfileFile {
+class InPlaceProfileFile : public FaultyProfileFile {
 protected:
     // The settings before and after the write below: the new text is shorter, so that a
     // write that stops before the cut leaves a mix of both.
@@ -257,7 +259,7 @@ protected:
     static constexpr const char* kNew = "; mine\r\n[Options]\r\nPick=7\r\n[Other]\r\nA=1\r\n";
 
     void SetUp() override {
-        ProfileFile::SetUp();
+        FaultyProfileFile::SetUp();
         m_second = (m_folder / "second name").string();
     }
     void putOld() {
@@ -266,6 +268,10 @@ protected:
         fs::create_hard_link(m_path, m_second);
     }
     void write() const { writeInteger(Profile(m_path), "Options", "Pick", 7); }
+    // A save in a child process under the fault `spec`; whether it was killed.
+    bool killedWriting(const std::string& spec) const {
+        return test_support::endingOf(spec, [this] { write(); }) == test_support::Ending::Killed;
+    }
     // What both names hold, when they agree.
     std::string content() const {
         const std::string text = contentOf(m_path);
@@ -275,90 +281,201 @@ protected:
     std::string m_second;
 };
 
-TEST_F(InPlaceProfileFile, AFailureAtAnyStepPutsTheOldContentBackAndReportsIt) {
-    const ReplaceStep steps[] = {ReplaceStep::Backup, ReplaceStep::Reserve, ReplaceStep::Write,
-                                 ReplaceStep::Truncate, ReplaceStep::Sync};
-    for (const ReplaceStep failing : steps) {
-        SCOPED_TRACE(static_cast<int>(failing));
+TEST_F(InPlaceProfileFile, AFailureAtAnyStepPutsTheOldContentBackOrRefusesTheSave) {
+    struct Step {
+        const char* failing;
+        bool saved;
+    };
+    const Step steps[] = {
+        // The copy: made, written, flushed, and its folder flushed; none of them may fail.
+        {"create:1:fail", false},
+        {"pwrite:1:fail", false},
+        {"fsync:1:fail", false},
+        {"fsync-dir:1:fail", false},
+        // A file system that takes no room ahead still gets the whole text.
+        {"fallocate:1:fail", true},
+        // The file itself: written, cut, flushed.
+        {"write:1:fail", false},
+        {"ftruncate:1:fail", false},
+        {"fsync:2:fail", false},
+        // The copy cannot be removed once the new text is flushed: the save is done.
+        {"unlink:1:fail", true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.failing);
         putOld();
         std::string error;
         {
-            const FailingStep failure(failing);
+            const test_support::Fault fault(step.failing);
             error = errorOf([this] { write(); });
         }
-        // A file system that takes no room ahead still gets the whole text.
-        const bool saved = failing == ReplaceStep::Reserve;
-        EXPECT_EQ(error, saved ? "" : "Unable to write to " + m_path);
-        EXPECT_EQ(content(), saved ? kNew : kOld);
+        EXPECT_EQ(error, step.saved ? "" : "Unable to write to " + m_path);
+        EXPECT_EQ(content(), step.saved ? kNew : kOld);
         EXPECT_EQ(folderEntries(), (std::vector<std::string>{"Zellupo.ini", "second name"}));
+        // A save that is done never comes undone, even where its copy stayed behind.
+        EXPECT_TRUE(restoreRollbackCopies().empty());
+        EXPECT_EQ(content(), step.saved ? kNew : kOld);
         EXPECT_EQ(rollbackCopies(), std::vector<std::string>{});
     }
 }
 
-void killAtStep(const std::string& path, ReplaceStep killing) {
-    setReplaceStepHook([killing](ReplaceStep step) {
-        if (step == killing) ::kill(::getpid(), SIGKILL);
-        return true;
-    });
-    writeInteger(Profile(path), "Options", "Pick", 7);
-    std::_Exit(0);
-}
-
-TEST_F(InPlaceProfileFile, AKillAtAnyStepLeavesWhatTheNextStartPutsBack) {
-    const ReplaceStep steps[] = {ReplaceStep::Backup, ReplaceStep::Reserve, ReplaceStep::Write,
-                                 ReplaceStep::Truncate, ReplaceStep::Sync};
-    for (const ReplaceStep killing : steps) {
-        SCOPED_TRACE(static_cast<int>(killing));
+TEST_F(InPlaceProfileFile, AKillAtAnyStepLeavesTheOldOrTheNewContentAfterTheNextStart) {
+    bool endedOld = false;
+    bool endedNew = false;
+    for (int call = 1;; ++call) {
+        SCOPED_TRACE(call);
         putOld();
-        EXPECT_EXIT(killAtStep(m_path, killing), ::testing::KilledBySignal(SIGKILL), "");
-        // Killed after its copy was made, the save left one.
-        EXPECT_EQ(rollbackCopies().size(), killing == ReplaceStep::Backup ? 0u : 1u);
-        if (killing == ReplaceStep::Sync) {
-            EXPECT_EQ(content(), kNew);  // written, not yet flushed
-        }
+        if (!killedWriting("any:" + std::to_string(call) + ":kill")) break;
         // The next start.
         EXPECT_TRUE(restoreRollbackCopies().empty());
-        EXPECT_EQ(content(), kOld);
+        const std::string left = content();
+        EXPECT_TRUE(left == kOld || left == kNew) << left;
+        endedOld = endedOld || left == kOld;
+        endedNew = endedNew || left == kNew;
         EXPECT_EQ(rollbackCopies(), std::vector<std::string>{});
+        ASSERT_LT(call, 50) << "a save of a few calls never finishes";
     }
+    EXPECT_EQ(content(), kNew);  // the save that ran to its end
+    EXPECT_TRUE(endedOld && endedNew);
 
-    // Killed in the middle of writing the text (a long new value past a 1 KiB file size
-    // limit, on a file system that takes no room ahead): half the new text over the old,
-    // until the next start puts the old back.
+    // Killed after the text was written, before the rest of the old was cut off: the copy
+    // is there, and the next start puts the old text back.
     putOld();
-    const auto writeLong = [this] {
-        setReplaceStepHook([](ReplaceStep step) { return step != ReplaceStep::Reserve; });
-        const rlimit noCore{0, 0};
-        ::setrlimit(RLIMIT_CORE, &noCore);
-        ::signal(SIGXFSZ, SIG_DFL);
-        limitFileSize(1024);
-        writeText(Profile(m_path), "Options", "Note", std::string(2000, 'n'));
-        std::_Exit(0);
-    };
-    EXPECT_EXIT(writeLong(), ::testing::KilledBySignal(SIGXFSZ), "");
-    EXPECT_EQ(fs::file_size(m_path), 1024u);
+    ASSERT_TRUE(killedWriting("ftruncate:1:kill"));
+    EXPECT_EQ(rollbackCopies().size(), 1u);
+    EXPECT_EQ(contentOf(m_path), kNew + std::string(kOld).substr(std::string(kNew).size()));
     EXPECT_TRUE(restoreRollbackCopies().empty());
     EXPECT_EQ(content(), kOld);
     EXPECT_EQ(rollbackCopies(), std::vector<std::string>{});
 }
 
-TEST_F(InPlaceProfileFile, ALeftoverCopyGoesBackOnlyOntoTheVeryFileItWasTakenFrom) {
+TEST_F(InPlaceProfileFile, AKillInTheMiddleOfTheTextIsPutBackByTheNextStart) {
+    // Half the new text written over the old: a shorter text over the old, and a longer one
+    // over the old and the zero bytes of the room taken for it.
+    for (const std::size_t noteLength : {std::size_t{0}, std::size_t{2000}}) {
+        SCOPED_TRACE(noteLength);
+        putOld();
+        const auto writeNote = [&] {
+            if (noteLength > 0) {
+                writeText(Profile(m_path), "Options", "Note", std::string(noteLength, 'n'));
+            } else {
+                write();
+            }
+        };
+        ASSERT_EQ(test_support::endingOf("write:1:cut", writeNote), test_support::Ending::Killed);
+        EXPECT_EQ(rollbackCopies().size(), 1u);
+        // (Half of the shorter text is what the old one held there.)
+        if (noteLength > 0) EXPECT_NE(content(), kOld);
+        EXPECT_TRUE(restoreRollbackCopies().empty());
+        EXPECT_EQ(content(), kOld);
+        EXPECT_EQ(rollbackCopies(), std::vector<std::string>{});
+    }
+}
+
+// What a save in place that writes `updated` over `old` can leave, and what it cannot.
+TEST(WhatTheSaveLeft, TellsTheStatesOfACutShortSaveFromALaterEdit) {
+    struct Case {
+        const char* file;
+        const char* old;
+        const char* updated;
+        SaveLeft left;
+    };
+    const Case cases[] = {
+        {"old text", "old text", "new", SaveLeft::Old},
+        {"new", "old text", "new", SaveLeft::New},
+        {"", "", "new", SaveLeft::Old},
+        {"", "old", "", SaveLeft::New},
+        // The new text written part of the way over the old, or all of it before the cut.
+        {"nld text", "old text", "new", SaveLeft::Torn},
+        {"new text", "old text", "new", SaveLeft::Torn},
+        // A longer new text, written past the old end, without room taken...
+        {"new t", "old", "new text", SaveLeft::Torn},
+        {"ned", "old", "new text", SaveLeft::Torn},
+        // Changed since: a byte the save never wrote, a length it never left, an edit.
+        {"nld texT", "old text", "new", SaveLeft::SomethingElse},
+        {"old tex", "old text", "new", SaveLeft::SomethingElse},
+        {"new text and more", "old text", "new text", SaveLeft::SomethingElse},
+        {"new t", "old", "new text x", SaveLeft::Torn},
+        {"new tx", "old", "new text", SaveLeft::SomethingElse},
+        {"edited by hand", "old text", "new", SaveLeft::SomethingElse},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(whatTheSaveLeft(c.file, c.old, c.updated), c.left);
+    }
+    // Or over the room taken for it: the old text, then zero bytes.
+    const std::string old = "old";
+    const std::string updated = "new text";
+    EXPECT_EQ(whatTheSaveLeft(std::string("old\0\0\0\0\0", 8), old, updated), SaveLeft::Torn);
+    EXPECT_EQ(whatTheSaveLeft(std::string("new\0\0\0\0\0", 8), old, updated), SaveLeft::Torn);
+    EXPECT_EQ(whatTheSaveLeft(std::string("new \0\0\0\0", 8), old, updated), SaveLeft::Torn);
+    EXPECT_EQ(whatTheSaveLeft(std::string("old\0\0\0\0", 7), old, updated),
+              SaveLeft::SomethingElse);
+    EXPECT_EQ(whatTheSaveLeft(std::string("old\0\0x\0\0", 8), old, updated),
+              SaveLeft::SomethingElse);
+}
+
+TEST_F(InPlaceProfileFile, AFileChangedSinceTheKilledSaveIsLeftAsItIs) {
+    const std::string edited = "; mine\r\n[Options]\r\nPick=9\r\n";
+    // Killed once the new text was flushed, and killed with the old text's rest still
+    // there; then the file is edited through its other name.
+    for (const char* killing : {"unlink:1:kill", "ftruncate:1:kill"}) {
+        SCOPED_TRACE(killing);
+        putOld();
+        ASSERT_TRUE(killedWriting(killing));
+        ASSERT_EQ(rollbackCopies().size(), 1u);
+        put(m_second, edited);
+        EXPECT_TRUE(restoreRollbackCopies().empty());
+        EXPECT_EQ(content(), edited);
+        EXPECT_EQ(rollbackCopies(), std::vector<std::string>{});
+    }
+}
+
+TEST_F(InPlaceProfileFile, ACopyWhoseFileIsNoLongerAtItsPathIsKept) {
     putOld();
-    EXPECT_EXIT(killAtStep(m_path, ReplaceStep::Truncate), ::testing::KilledBySignal(SIGKILL), "");
+    ASSERT_TRUE(killedWriting("ftruncate:1:kill"));
+    const std::string torn = contentOf(m_path);
     ASSERT_EQ(rollbackCopies().size(), 1u);
-    // The file was replaced meanwhile (as an editor saves): the copy is of no use any more.
+    // The file was replaced meanwhile (as an editor saves); its second name still holds
+    // the torn text, of which the copy is the only good one.
     put(m_path + ".new", "mine now\r\n");
     fs::rename(m_path + ".new", m_path);
     EXPECT_TRUE(restoreRollbackCopies().empty());
     EXPECT_EQ(contentOf(m_path), "mine now\r\n");
-    EXPECT_EQ(rollbackCopies(), std::vector<std::string>{});
+    EXPECT_EQ(contentOf(m_second), torn);
+    EXPECT_EQ(rollbackCopies().size(), 1u);
+    fs::remove(m_path);  // and gone
+    EXPECT_TRUE(restoreRollbackCopies().empty());
+    EXPECT_EQ(rollbackCopies().size(), 1u);
 
     // A save of the same file in place settles a leftover before it writes.
+    fs::remove_all(rollbackFolder());
     putOld();
-    EXPECT_EXIT(killAtStep(m_path, ReplaceStep::Truncate), ::testing::KilledBySignal(SIGKILL), "");
+    ASSERT_TRUE(killedWriting("ftruncate:1:kill"));
     writeText(Profile(m_path), "Other", "A", "2");
     EXPECT_EQ(content(), "; mine\r\n[Options]\r\nPick=4444\r\n[Other]\r\nA=2\r\n");
     EXPECT_EQ(rollbackCopies(), std::vector<std::string>{});
+}
+
+TEST_F(InPlaceProfileFile, KeptCopiesAreBoundedTheOldestGoFirst) {
+    // Copies of files that are gone, each a minute older than the one before.
+    fs::create_directories(rollbackFolder());
+    const auto now = fs::file_time_type::clock::now();
+    std::vector<std::string> names;
+    for (int i = 0; i < 20; ++i) {
+        const std::string name =
+            "rollback-keptcopy" + std::string(i < 10 ? "000" : "00") + std::to_string(i);
+        const fs::path copy = fs::path(rollbackFolder()) / name;
+        const std::string target = (m_folder / ("gone" + std::to_string(i))).string();
+        put(copy.string(), rollbackCopyText({FileIdentity{1, 2, 3}, target, "old", "new"}));
+        fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write);
+        fs::last_write_time(copy, now - std::chrono::minutes(i));
+        names.push_back(name);
+    }
+    EXPECT_TRUE(restoreRollbackCopies().empty());
+    std::vector<std::string> left = rollbackCopies();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, std::vector<std::string>(names.begin(), names.begin() + 16));
 }
 
 TEST_F(InPlaceProfileFile, WithoutARollbackCopyNothingIsWrittenInPlace) {

@@ -13,16 +13,22 @@
 #include <unistd.h>
 
 #include <QString>
+#include <cinttypes>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "base/error.h"
 #include "files/profile.h"
 #include "files/replace_file.h"
+#include "files/rollback_copy.h"
 #include "files/text_file.h"
 #include "support/error_of.h"
 #include "support/in_child.h"
@@ -342,6 +348,156 @@ INSTANTIATE_TEST_SUITE_P(
         PlantedLink{"TheFolderOwnersLink", false, false, true, true},
         PlantedLink{"TheUsersOwnLink", true, false, true, true}),
     [](const ::testing::TestParamInfo<PlantedLink>& info) { return info.param.name; });
+
+// A rollback copy as the program's first version wrote it: the old content only.
+std::string firstFormatCopy(const FileIdentity& identity, const std::string& path,
+                            const std::string& content) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char c : path + content) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    }
+    char header[200];
+    std::snprintf(header, sizeof header,
+                  "zellupo-rollback 1 %016" PRIx64 " %016" PRIx64 " %016llx %016" PRIx64
+                  " %016" PRIx64 " %08" PRIx32 "\n",
+                  static_cast<std::uint64_t>(identity.device),
+                  static_cast<std::uint64_t>(identity.inode), identity.birthNs,
+                  static_cast<std::uint64_t>(content.size()), hash,
+                  static_cast<std::uint32_t>(path.size()));
+    return header + path + content;
+}
+
+// Where the copies of a planted state folder are, and who made them.
+struct PlantedState {
+    const char* name;
+    enum {
+        SharedFolder,
+        LinkToOthersFolder,
+        FolderOthersMayWrite,
+        OthersCopy,
+        CopyOthersMayRead,
+        CopyWithASecondName
+    } kind;
+    bool inPlaceSaveRefused;  // no private folder for a copy of the save's own
+};
+
+void PrintTo(const PlantedState& state, std::ostream* out) {
+    *out << state.name;
+}
+
+class PlantedCopy : public TwoUsers, public ::testing::WithParamInterface<PlantedState> {};
+
+// Another user's copies, in a state folder the user (root here) does not alone control,
+// name the user's file and hold content of that user's choosing, in the first format and in
+// the present one (whose new content is what the file holds and more, as a save cut short
+// would have left it). The start puts none of them back and deletes none.
+TEST_P(PlantedCopy, IsNeverPutBackNorDeleted) {
+    const PlantedState& planted = GetParam();
+    const User root{};
+    const fs::path own = m_root / "own";
+    fs::create_directory(own);
+    const fs::path file = own / "Zellupo.ini";
+    std::ofstream(file, std::ios::binary) << kOld;
+    fs::create_hard_link(file, own / "second name");
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const std::optional<FileIdentity> identity = identityOf(fd);
+    ::close(fd);
+    ASSERT_TRUE(identity);
+    const std::string evil = "[Options]\r\nPick=1\r\n; another user's\r\n";
+    const std::vector<std::pair<std::string, std::string>> copies = {
+        {"rollback-planted00001", firstFormatCopy(*identity, file.string(), evil)},
+        {"rollback-planted00002",
+         rollbackCopyText({*identity, file.string(), evil, kOld + std::string("x")})},
+    };
+
+    // The state folder, and the folder the copies are planted in.
+    fs::path state = m_root / "root-state";
+    fs::create_directory(state);
+    fs::path copiesFolder = state / "zellupo";
+    bool byTheOtherUser = true;
+    switch (planted.kind) {
+        case PlantedState::SharedFolder:
+            state = sharedFolder("shared", root);  // as XDG_STATE_HOME=/tmp
+            copiesFolder = state / "zellupo";
+            break;
+        case PlantedState::LinkToOthersFolder:
+            copiesFolder = m_root / "others";
+            fs::create_directory(copiesFolder);
+            ASSERT_EQ(::chown(copiesFolder.c_str(), m_user.uid, m_user.gid), 0);
+            fs::create_directory_symlink(copiesFolder, state / "zellupo");
+            break;
+        case PlantedState::FolderOthersMayWrite:
+            fs::create_directory(copiesFolder);
+            ASSERT_EQ(::chmod(copiesFolder.c_str(), 0777), 0);
+            break;
+        default:
+            fs::create_directory(copiesFolder);
+            ASSERT_EQ(::chmod(copiesFolder.c_str(), 0700), 0);
+            byTheOtherUser = false;
+            break;
+    }
+    const std::string made = test_support::textFromChild([&]() -> std::string {
+        if (byTheOtherUser && (::setgroups(0, nullptr) != 0 || ::setgid(m_user.gid) != 0 ||
+                               ::setuid(m_user.uid) != 0)) {
+            return "could not become the user";
+        }
+        ::umask(077);
+        std::error_code exists;
+        fs::create_directory(copiesFolder, exists);
+        for (const auto& [name, text] : copies) {
+            std::ofstream out(copiesFolder / name, std::ios::binary);
+            out << text;
+            if (!out.flush()) return "cannot plant " + name;
+        }
+        return "planted";
+    });
+    ASSERT_EQ(made, "planted");
+    for (const auto& [name, text] : copies) {
+        const fs::path copy = copiesFolder / name;
+        if (planted.kind == PlantedState::OthersCopy) {
+            ASSERT_EQ(::chown(copy.c_str(), m_user.uid, m_user.gid), 0);
+        } else if (planted.kind == PlantedState::CopyOthersMayRead) {
+            ASSERT_EQ(::chmod(copy.c_str(), 0644), 0);
+        } else if (planted.kind == PlantedState::CopyWithASecondName) {
+            fs::create_hard_link(copy, m_root / name);
+        }
+    }
+    const std::set<std::string> names = entriesOf(copiesFolder);
+    ASSERT_EQ(names.size(), 2u);
+
+    // The next start of the user's program, and a save of the file in place.
+    const std::string started = test_support::textFromChild([&]() -> std::string {
+        ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+        return std::to_string(restoreRollbackCopies().size()) + " unrestored";
+    });
+    EXPECT_EQ(started, "0 unrestored");
+    EXPECT_EQ(contentOf(file), kOld);
+    EXPECT_EQ(entriesOf(copiesFolder), names);
+    for (const auto& [name, text] : copies) EXPECT_EQ(contentOf(copiesFolder / name), text);
+
+    EXPECT_EQ(errorAsUser(root, state, [&] { kSaves[1].run(file.string()); }),
+              planted.inPlaceSaveRefused ? "Cannot create file " + file.string() : "");
+    EXPECT_EQ(contentOf(file), planted.inPlaceSaveRefused ? kOld : kSaves[1].expected);
+    EXPECT_EQ(entriesOf(copiesFolder), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PlantedCopy,
+    ::testing::Values(
+        // The state folder is a shared one, as XDG_STATE_HOME=/tmp, where the other user
+        // made the program's folder.
+        PlantedState{"InASharedFolder", PlantedState::SharedFolder, true},
+        // ~/.local/state/zellupo is a link to a folder of the other user's.
+        PlantedState{"BehindALinkToAnotherUsersFolder", PlantedState::LinkToOthersFolder, true},
+        // The user's folder, but one that others may write.
+        PlantedState{"InAFolderOthersMayWrite", PlantedState::FolderOthersMayWrite, true},
+        // In the user's own folder: a copy of another user's, one that others could have
+        // read or written, one with a second name elsewhere.
+        PlantedState{"OwnedByAnotherUser", PlantedState::OthersCopy, false},
+        PlantedState{"OpenToOthers", PlantedState::CopyOthersMayRead, false},
+        PlantedState{"WithASecondName", PlantedState::CopyWithASecondName, false}),
+    [](const ::testing::TestParamInfo<PlantedState>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace zellupo

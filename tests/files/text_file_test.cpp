@@ -26,7 +26,10 @@
 
 #include "base/error.h"
 #include "files/path_bytes.h"
+#include "files/profile.h"
 #include "files/replace_file.h"
+#include "files/rollback_copy.h"
+#include "support/fault.h"
 #include "support/in_child.h"
 
 namespace zellupo {
@@ -250,9 +253,12 @@ TEST(TextFile, AFullDiskPartWayThroughASaveInPlacePutsTheOldTextBack) {
     // after the first bytes.
     ASSERT_EQ(
         ::link(QFile::encodeName(existing).constData(), QFile::encodeName(second).constData()), 0);
-    setReplaceStepHook([](ReplaceStep step) { return step != ReplaceStep::Reserve; });
-    const std::string error = disk.errorOfSave(existing, std::string(96 * 1024, 'x'));
-    setReplaceStepHook({});
+    ASSERT_TRUE(test_support::faultInjectorLoaded()) << "run through ctest, which preloads it";
+    std::string error;
+    {
+        const test_support::Fault noRoomAhead("fallocate:0:fail");
+        error = disk.errorOfSave(existing, std::string(96 * 1024, 'x'));
+    }
 
     EXPECT_EQ(error, kStreamWriteError);
     EXPECT_EQ(contents(existing), notes);
@@ -262,6 +268,43 @@ TEST(TextFile, AFullDiskPartWayThroughASaveInPlacePutsTheOldTextBack) {
 
 // Runs only as an unprivileged user (root writes anywhere); text_file_unprivileged runs it
 // as nobody.
+// A save in place copies the old text first; never more than the settings file limit.
+TEST(TextFile, ASaveInPlaceOverTheLimitIsRefusedBeforeAnythingIsCopied) {
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("log.TXT"));
+    const std::string path = pathBytes(name);
+    const std::string second = path + ".second";
+    const std::string error = "Cannot create file " + name.toStdString();
+    struct Case {
+        const char* what;
+        off_t oldLength;
+        std::size_t newLength;
+    };
+    const Case cases[] = {
+        {"a sparse file of 100 GB", off_t{100} << 30, 10},
+        {"a file one byte over the limit", static_cast<off_t>(kProfileFileLimit) + 1, 10},
+        {"a text one byte over the limit", 10, kProfileFileLimit + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(path, std::ios::binary) << "my log";
+        ASSERT_EQ(::truncate(path.c_str(), c.oldLength), 0);
+        ::unlink(second.c_str());
+        ASSERT_EQ(::link(path.c_str(), second.c_str()), 0);  // keeps the save in place
+
+        EXPECT_EQ(errorOf(name, std::string(c.newLength, 'x')), error);
+        struct stat after {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_size, c.oldLength);
+        std::ifstream in(path, std::ios::binary);
+        std::string start(6, '\0');
+        in.read(start.data(), 6);
+        EXPECT_EQ(start, "my log");
+        std::error_code missing;
+        EXPECT_TRUE(std::filesystem::is_empty(rollbackFolder(), missing) || missing);
+    }
+}
+
 TEST(TextFile, PermissionsDecideAsForAWriteInPlace) {
     if (::geteuid() == 0) {
         ASSERT_EQ(std::getenv("ZELLUPO_UNPRIVILEGED_RUN"), nullptr) << "still root";

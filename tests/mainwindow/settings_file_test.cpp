@@ -15,11 +15,13 @@
 #include <climits>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "base/error.h"
 #include "files/replace_file.h"
 #include "support/error_of.h"
+#include "support/fault.h"
 
 namespace zellupo {
 namespace {
@@ -213,47 +215,30 @@ TEST_F(SettingsFile, SavingAHandEditedFileChangesOnlyItsValues) {
               "[Window]\r\nLeft=10\r\n");
 }
 
-// A save run to step `killAt` of writing the file (counted from 1) and killed there, as a
-// crash or "kill -9" would end it. Runs in a child process.
-void saveKilledAtStep(const QString& path, const DrawSession& session, int killAt) {
-    int step = 0;
-    setReplaceStepHook([&step, killAt](ReplaceStep) {
-        if (++step == killAt) ::raise(SIGKILL);
-        return true;
-    });
-    saveSettings(path, session, 6);
-    std::_Exit(0);
-}
-
 constexpr const char* kOldSettings =
     "; my numbers\r\n[Options]\r\nPick=6\r\nRandom=50\r\nSelection=5\r\n";
 
-// How many steps of writing files one save takes, from the old settings.
-int stepsOfOneSave(const QString& path, const DrawSession& session) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(kOldSettings) < 0) return 0;
-    file.close();
-    int steps = 0;
-    setReplaceStepHook([&steps](ReplaceStep) { return ++steps > 0; });
-    saveSettings(path, session, 6);
-    setReplaceStepHook({});
-    return steps;
-}
-
 TEST_F(SettingsFile, ASaveKilledAtAnyStepLeavesTheOldOrTheNewSettingsWhole) {
+    ASSERT_TRUE(test_support::faultInjectorLoaded()) << "run through ctest, which preloads it";
     const std::string saved = "; my numbers\r\n[Options]\r\nPick=7\r\nRandom=43\r\nSelection=6\r\n";
     DrawSession session;
     session.pickCount = 7;
     session.randomBound = 43;
-    const int steps = stepsOfOneSave(m_path, session);
-    ASSERT_EQ(content(), saved);
 
-    for (int killAt = 1; killAt <= steps; ++killAt) {
+    // Killed at each call that writes, flushes, renames or removes a file, as a crash or
+    // "kill -9" would end it, until the save runs to its end.
+    int killAt = 1;
+    for (;; ++killAt) {
         SCOPED_TRACE(killAt);
         put(kOldSettings);
-        EXPECT_EXIT(saveKilledAtStep(m_path, session, killAt), ::testing::KilledBySignal(SIGKILL),
-                    "");
+        const test_support::Ending ending = test_support::endingOf(
+            "any:" + std::to_string(killAt) + ":kill", [&] { saveSettings(m_path, session, 6); });
         const std::string left = content();
+        if (ending == test_support::Ending::Finished) {
+            EXPECT_EQ(left, saved);
+            break;
+        }
+        ASSERT_EQ(ending, test_support::Ending::Killed);
         EXPECT_TRUE(left == kOldSettings || left == saved) << left;
 
         // The next run's save completes it and leaves no temporary file behind.
@@ -262,10 +247,13 @@ TEST_F(SettingsFile, ASaveKilledAtAnyStepLeavesTheOldOrTheNewSettingsWhole) {
         EXPECT_EQ(
             QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{"Zellupo.ini"});
+        ASSERT_LT(killAt, 50) << "a save of a few calls never finishes";
     }
+    EXPECT_GT(killAt, 4);  // creating, writing, flushing, renaming: each was a step
 }
 
 TEST_F(SettingsFile, TwoProgramsSavingAtOnceLeaveOneSaveWholeNeverAMix) {
+    ASSERT_TRUE(test_support::faultInjectorLoaded()) << "run through ctest, which preloads it";
     DrawSession first;
     first.pickCount = 7;
     first.randomBound = 43;
@@ -276,42 +264,27 @@ TEST_F(SettingsFile, TwoProgramsSavingAtOnceLeaveOneSaveWholeNeverAMix) {
         "; my numbers\r\n[Options]\r\nPick=7\r\nRandom=43\r\nSelection=6\r\n";
     const std::string secondSaved =
         "; my numbers\r\n[Options]\r\nPick=2\r\nRandom=99\r\nSelection=1\r\n";
-    const int steps = stepsOfOneSave(m_path, first);
 
-    // The first program's save is held at one step while the second saves from start to
-    // end; then the first goes on.
-    for (int holdAt = 1; holdAt <= steps; ++holdAt) {
+    // The first program's save is stopped at one step while the second saves from start to
+    // end; then the first goes on. Until the first no longer stops: it has no such step.
+    for (int holdAt = 1;; ++holdAt) {
         SCOPED_TRACE(holdAt);
         put(kOldSettings);
-        int held[2];
-        int goOn[2];
-        ASSERT_EQ(::pipe(held), 0);
-        ASSERT_EQ(::pipe(goOn), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            int step = 0;
-            setReplaceStepHook([&](ReplaceStep) {
-                char signal = 0;
-                if (++step == holdAt && ::write(held[1], &signal, 1) == 1) {
-                    [[maybe_unused]] const ssize_t ignored = ::read(goOn[0], &signal, 1);
-                }
-                return true;
-            });
+            const test_support::Fault hold("any:" + std::to_string(holdAt) + ":stop");
             saveSettings(m_path, first, 6);
             std::_Exit(0);
         }
-        ::close(held[1]);
-        ::close(goOn[0]);
-        char signal = 0;
-        const bool wasHeld = ::read(held[0], &signal, 1) == 1;
-        saveSettings(m_path, second, 1);
-        EXPECT_EQ(::write(goOn[1], &signal, 1), 1);
-        ::close(held[0]);
-        ::close(goOn[1]);
         int status = 0;
-        ::waitpid(child, &status, 0);
-        EXPECT_TRUE(wasHeld);
+        ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+        const bool wasHeld = WIFSTOPPED(status);
+        if (wasHeld) {
+            saveSettings(m_path, second, 1);
+            ::kill(child, SIGCONT);
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+        }
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
         const std::string left = content();
@@ -319,6 +292,11 @@ TEST_F(SettingsFile, TwoProgramsSavingAtOnceLeaveOneSaveWholeNeverAMix) {
         EXPECT_EQ(
             QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{"Zellupo.ini"});
+        if (!wasHeld) {
+            EXPECT_GT(holdAt, 4);
+            break;
+        }
+        ASSERT_LT(holdAt, 50) << "a save of a few calls never finishes";
     }
 }
 
