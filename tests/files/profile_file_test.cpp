@@ -365,7 +365,9 @@ TEST_F(InPlaceProfileFile, AKillInTheMiddleOfTheTextIsPutBackByTheNextStart) {
         ASSERT_EQ(test_support::endingOf("write:1:cut", writeNote), test_support::Ending::Killed);
         EXPECT_EQ(rollbackCopies().size(), 1u);
         // (Half of the shorter text is what the old one held there.)
-        if (noteLength > 0) EXPECT_NE(content(), kOld);
+        if (noteLength > 0) {
+            EXPECT_NE(content(), kOld);
+        }
         EXPECT_TRUE(restoreRollbackCopies().empty());
         EXPECT_EQ(content(), kOld);
         EXPECT_EQ(rollbackCopies(), std::vector<std::string>{});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -98,6 +99,27 @@ TEST_F(UnwritableProfile, AnUnreadableFileReadsAsDefaultsAndIsNotOverwritten) {
     fs::permissions(m_path, fs::perms(0600));
     EXPECT_EQ(content(), kOld);
     EXPECT_EQ(entryCount(), 1u);
+}
+
+TEST_F(UnwritableProfile, ASaveInPlaceKeepsItsCopyOnlyInAFolderOfTheUsersAlone) {
+    fs::permissions(m_folder, fs::perms(0555));  // the file is written in place
+    const char* state = std::getenv("XDG_STATE_HOME");
+    ASSERT_NE(state, nullptr);
+    const fs::path copies = fs::path(state) / "zellupo";
+    fs::create_directories(copies.parent_path());
+    // The user's own link to a folder of the user's: followed.
+    const fs::path elsewhere = fs::path(state) / "elsewhere";
+    fs::create_directory(elsewhere);
+    fs::create_directory_symlink(elsewhere, copies);
+    EXPECT_EQ(errorOf([&] { writeInteger(Profile(m_path), "Options", "Pick", 6); }), "");
+    EXPECT_EQ(content(), "[Options]\r\nPick=6\r\nRandom=43\r\nSelection=3\r\n");
+    // The user's own link to a folder that everyone may write: no copy, no save in place.
+    fs::remove(copies);
+    fs::create_directory_symlink(fs::temp_directory_path(), copies);
+    EXPECT_EQ(errorOf([&] { writeInteger(Profile(m_path), "Options", "Pick", 7); }),
+              "Unable to write to " + m_path);
+    EXPECT_EQ(content(), "[Options]\r\nPick=6\r\nRandom=43\r\nSelection=3\r\n");
+    fs::remove(copies);
 }
 
 }  // namespace
