@@ -106,6 +106,7 @@ TEST_F(UnwritableProfile, ASaveInPlaceKeepsItsCopyOnlyInAFolderOfTheUsersAlone) 
     const char* state = std::getenv("XDG_STATE_HOME");
     ASSERT_NE(state, nullptr);
     const fs::path copies = fs::path(state) / "zellupo";
+    fs::remove_all(copies);  // as an earlier save in place made it
     fs::create_directories(copies.parent_path());
     // The user's own link to a folder of the user's: followed.
     const fs::path elsewhere = fs::path(state) / "elsewhere";
