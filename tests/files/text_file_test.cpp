@@ -201,6 +201,7 @@ public:
     }
 
     [[nodiscard]] QString path() const { return m_dir.path(); }
+    [[nodiscard]] bool mounted() const { return m_mounted; }
 
     // The error that saving text as fileName raises there.
     std::string errorOfSave(const QString& fileName, std::string_view text) const {
@@ -256,8 +257,10 @@ TEST(TextFile, AFullDiskPartWayThroughASaveInPlacePutsTheOldTextBack) {
     ASSERT_TRUE(test_support::faultInjectorLoaded()) << "run through ctest, which preloads it";
     std::string error;
     {
-        const test_support::Fault noRoomAhead("fallocate:0:fail");
-        error = disk.errorOfSave(existing, std::string(96 * 1024, 'x'));
+        // Where no small disk could be mounted, the write fails as it would on one (a file
+        // size limit would stop the copy of the new text before the text itself).
+        const test_support::Fault fault(disk.mounted() ? "fallocate:0:fail" : "write:1:fail");
+        error = errorOf(existing, std::string(96 * 1024, 'x'));
     }
 
     EXPECT_EQ(error, kStreamWriteError);
@@ -266,8 +269,6 @@ TEST(TextFile, AFullDiskPartWayThroughASaveInPlacePutsTheOldTextBack) {
     EXPECT_EQ(entries(disk.path()), (QStringList{"existing.txt", "second name"}));
 }
 
-// Runs only as an unprivileged user (root writes anywhere); text_file_unprivileged runs it
-// as nobody.
 // A save in place copies the old text first; never more than the settings file limit.
 TEST(TextFile, ASaveInPlaceOverTheLimitIsRefusedBeforeAnythingIsCopied) {
     QTemporaryDir dir;
@@ -305,6 +306,8 @@ TEST(TextFile, ASaveInPlaceOverTheLimitIsRefusedBeforeAnythingIsCopied) {
     }
 }
 
+// Runs only as an unprivileged user (root writes anywhere); text_file_unprivileged runs it
+// as nobody.
 TEST(TextFile, PermissionsDecideAsForAWriteInPlace) {
     if (::geteuid() == 0) {
         ASSERT_EQ(std::getenv("ZELLUPO_UNPRIVILEGED_RUN"), nullptr) << "still root";
