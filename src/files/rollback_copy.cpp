@@ -360,7 +360,7 @@ std::vector<UnrestoredCopy> restoreRollbackCopies(const std::string* onlyPath) {
                 kept.emplace_back(status.st_mtim, name);
                 break;
             case Settled::Unrestored:
-                unrestored.push_back({record->target, folderPath + "/" + name});
+                unrestored.push_back({record->target, (folderPath + "/").append(name)});
                 break;
         }
     }
