@@ -6,8 +6,9 @@
 namespace {
 
 void drawLoop(benchmark::State& state, zellupo::DrawSession session) {
-    zellupo::Generator generator;
-    generator.setState(12345);
+    // Seeded as the program seeds it, here at 00:00:12.345 (state 12345).
+    zellupo::Generator generator([] { return zellupo::TimeOfDay{0, 0, 12, 345}; });
+    generator.reseedFromClock();
     for (auto _ : state) {
         zellupo::makeDraw(session, generator);
         benchmark::DoNotOptimize(session.picks[1]);

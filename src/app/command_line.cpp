@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QCommandLineParser>
+#include <cctype>
 #include <string_view>
 
 #include "about/about_settings.h"
@@ -179,6 +180,26 @@ std::string quoted(std::string_view text) {
 }
 
 }  // namespace
+
+DisplayProbe probeOfQtMessages(std::vector<QtMessage> messages) {
+    const auto said = [messages = std::move(messages)](std::string_view category,
+                                                       std::string_view start) {
+        for (const QtMessage& message : messages) {
+            if (message.category == category && message.text.starts_with(start)) return true;
+        }
+        return false;
+    };
+    // The X plug-in names the display it tried (as DISPLAY or -display gave it); the
+    // Wayland one does not, and Qt tries one display of each kind.
+    return {
+        [said](const std::string&) { return !said("qt.qpa.xcb", "could not connect to display"); },
+        [said](const std::string&) { return !said("", "Failed to create wl_display"); },
+        [said](const std::string& platform) {
+            std::string name = platform;
+            for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return !said("qt.qpa.plugin", "Could not find the Qt platform plugin " + quoted(name));
+        }};
+}
 
 std::optional<std::string> displayProblem(const std::vector<std::string>& qtArguments,
                                           const DisplaySetting& setting,

@@ -46,18 +46,24 @@ struct DisplaySetting {
 inline constexpr const char* kNoDisplayMessage =
     "zellupo: cannot open a display (set DISPLAY or WAYLAND_DISPLAY)\n";
 
-// How to find out whether a display opens and whether Qt has a platform.
+// How to tell whether a display opens and whether Qt has a platform.
 struct DisplayProbe {
     std::function<bool(const std::string& display)> x11Opens;      // an X display by name
     std::function<bool(const std::string& display)> waylandOpens;  // a Wayland display
     std::function<bool(const std::string& platform)> platformExists;
 };
 
-// The probe of this system: connects to the display and closes the connection again (through
-// the X and Wayland client libraries, loaded for this; where one is missing, Qt is left to
-// judge), and looks for the platform plug-in where Qt looks for it (-platformpluginpath,
-// QT_QPA_PLATFORM_PLUGIN_PATH, QT_PLUGIN_PATH, Qt's own folder, the program's folder).
-[[nodiscard]] DisplayProbe systemDisplayProbe(const std::vector<std::string>& qtArguments);
+// One message Qt wrote while it started its platform.
+struct QtMessage {
+    std::string category;  // "qt.qpa.xcb", ...; "" for none
+    std::string text;
+};
+
+// What Qt said of the platforms it tried, once it found none to start: the X display it could
+// not connect to, the Wayland display it could not create, the platform it found no plug-in
+// for. Whatever Qt did not say it failed at is taken to work, so that a failure of another
+// kind (or a Qt that words these otherwise) leaves Qt's own messages standing.
+[[nodiscard]] DisplayProbe probeOfQtMessages(std::vector<QtMessage> messages);
 
 // The line the program ends with, status 1, because Qt would find nothing to show its windows
 // on - where Qt itself would abort with a message about its plug-ins - or nothing when one of

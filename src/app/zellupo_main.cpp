@@ -41,15 +41,10 @@ int printAnswer(const CommandLineAnswer& answer) {
     return *answer.exitStatus;
 }
 
-// A probe that finds every display open and every platform there.
-const DisplayProbe kEverythingOpens{[](const std::string&) { return true; },
-                                    [](const std::string&) { return true; },
-                                    [](const std::string&) { return true; }};
-
 // While the application object is made: Qt's messages are held back, and should Qt end the
-// program because no platform could be started, the program's own line says why (the
-// display is then probed) and it ends with status 1. Otherwise the messages held back go
-// out as Qt would have written them, after the fatal one too if the cause is unclear.
+// program because no platform could be started, the program's own line says why (from what
+// Qt said of the platforms it tried) and it ends with status 1. Otherwise the messages held
+// back go out as Qt would have written them, after the fatal one too if the cause is unclear.
 class PlatformFailureWatch {
 public:
     explicit PlatformFailureWatch(const std::vector<std::string>& arguments) {
@@ -60,26 +55,30 @@ public:
     PlatformFailureWatch& operator=(const PlatformFailureWatch&) = delete;
     ~PlatformFailureWatch() {
         qInstallMessageHandler(s_previous);
-        for (const std::string& message : s_held) std::fprintf(stderr, "%s\n", message.c_str());
-        s_held.clear();
+        for (const std::string& line : s_lines) std::fprintf(stderr, "%s\n", line.c_str());
+        s_lines.clear();
+        s_messages.clear();
     }
 
 private:
     static void hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-        s_held.push_back(qFormatLogMessage(type, context, text).toLocal8Bit().toStdString());
+        s_lines.push_back(qFormatLogMessage(type, context, text).toLocal8Bit().toStdString());
+        s_messages.push_back({context.category == nullptr ? std::string() : context.category,
+                              text.toLocal8Bit().toStdString()});
         if (type != QtFatalMsg) return;
         if (const std::optional<std::string> problem = displayProblem(
-                *s_arguments, systemDisplaySetting(), systemDisplayProbe(*s_arguments))) {
+                *s_arguments, systemDisplaySetting(), probeOfQtMessages(std::move(s_messages)))) {
             std::fputs(problem->c_str(), stderr);
             std::_Exit(1);
         }
-        for (const std::string& message : s_held) std::fprintf(stderr, "%s\n", message.c_str());
-        s_held.clear();
+        for (const std::string& line : s_lines) std::fprintf(stderr, "%s\n", line.c_str());
+        s_lines.clear();
     }
 
     static inline const std::vector<std::string>* s_arguments = nullptr;
     static inline QtMessageHandler s_previous = nullptr;
-    static inline std::vector<std::string> s_held;
+    static inline std::vector<std::string> s_lines;
+    static inline std::vector<QtMessage> s_messages;
 };
 
 }  // namespace
@@ -95,15 +94,9 @@ int runZellupo(int argc, char* argv[], const std::function<void(WindowSet&)>& st
     std::signal(SIGPIPE, SIG_IGN);
     // Qt's options in the forms Qt reads; these strings outlive the application object.
     std::vector<std::string> arguments = qtArguments(std::vector<std::string>(argv, argv + argc));
-    // Where Qt would find nothing to show the windows on, it would abort with a message about
-    // its plug-ins: say instead what is missing. A display that is not set at all is seen
-    // here; one that does not open, or a platform Qt does not have, only once Qt has tried
-    // (so that a start that works pays for no second connection to the display).
-    if (const std::optional<std::string> problem =
-            displayProblem(arguments, systemDisplaySetting(), kEverythingOpens)) {
-        std::fputs(problem->c_str(), stderr);
-        return 1;
-    }
+    // Where Qt finds nothing to show the windows on, it aborts with a message about its
+    // plug-ins: the watch says instead what is missing (no display set, one that does not
+    // open, a platform Qt does not have).
     std::vector<char*> qtArgv;
     qtArgv.reserve(arguments.size() + 1);
     for (std::string& argument : arguments) qtArgv.push_back(argument.data());

@@ -1,6 +1,5 @@
 #include "controls/save_dialog.h"
 
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -25,9 +24,12 @@ bool askYesNo(QWidget* parent, const QString& title, QMessageBox::Icon icon, con
     return box.exec() == QMessageBox::Yes;
 }
 
-// A desktop's chooser makes none of the toolkit's widgets; the toolkit's own dialog does.
+// Whether the dialog is the toolkit's own. Qt decides it as the dialog is shown (the
+// platform theme's chooser, where the theme has one and it could be shown) and offers no
+// public question for it; where the desktop's chooser came up, the file dialog marks itself
+// as not shown on screen, the mark it keeps until it is shown again.
 bool isWidgetBased(const QFileDialog& dialog) {
-    return dialog.findChild<QDialogButtonBox*>() != nullptr;
+    return !dialog.testAttribute(Qt::WA_DontShowOnScreen);
 }
 
 // The file dialog that asks the two questions when the user accepts a file name in the

@@ -184,7 +184,7 @@ void DrawsDataWindow::clearLog() {
     m_clearButton->setEnabled(false);
     m_log.reset();
     showLines();
-    m_session.drawNumber = 0;
+    m_session.clearDrawCount();
     Q_EMIT logCleared();
 }
 

@@ -29,8 +29,9 @@ public:
     // Advances the state one step and gives a number in 0 .. n - 1 (n >= 1).
     [[nodiscard]] std::int32_t randomBelow(std::int32_t n);
 
+    // The state is set only from the clock; it may be read (the draw's tests count the
+    // steps a draw takes by it).
     [[nodiscard]] std::uint32_t state() const { return m_state; }
-    void setState(std::uint32_t state) { m_state = state; }
 
 private:
     TimeOfDayClock m_clock;

@@ -1,7 +1,6 @@
 #include "favourites/favourites_window.h"
 
 #include <QPushButton>
-#include <algorithm>
 
 #include "controls/connect_guarded.h"
 #include "controls/label.h"
@@ -58,31 +57,26 @@ void FavouritesWindow::buildControls() {
 }
 
 void FavouritesWindow::onCreated() {
-    for (int k = 1; k <= kFavouriteCount; ++k) m_session.favourites[k] = 0;
+    m_session.clearFavourites();
 }
 
 void FavouritesWindow::onNumberChanged(int k) {
-    m_session.favourites[k] = numberBox(k)->value();
+    m_session.setFavourite(k, numberBox(k)->value());
 }
 
-// Favourites are on exactly when any of the six is non-zero.
 void FavouritesWindow::useFavourites() {
-    const bool inUse = std::any_of(m_numberBoxes.begin(), m_numberBoxes.end(),
-                                   [](const SpinEdit* spin) { return spin->value() != 0; });
-    m_session.useFavourites = inUse;
-    Q_EMIT favouritesSwitched(inUse);
+    Q_EMIT favouritesSwitched(m_session.useFavouritesIfAny());
     close();
 }
 
 // Favourites off, all six back to 0. The boxes' handlers run directly, as for every
 // assignment in code (controls/connect_guarded.h).
 void FavouritesWindow::clearFavourites() {
-    m_session.useFavourites = false;
+    m_session.clearFavourites();
     Q_EMIT favouritesSwitched(false);
     for (int k = 1; k <= kFavouriteCount; ++k) {
         if (numberBox(k)->setValue(0)) onNumberChanged(k);
     }
-    for (int k = 1; k <= kFavouriteCount; ++k) m_session.favourites[k] = 0;
     close();
 }
 

@@ -173,11 +173,9 @@ void MainWindow::connectHandlers() {
 }
 
 void MainWindow::onCreated() {
-    m_session.useFavourites = false;
+    m_session.startRun();
     m_sessionLabel->setText(
         qs("Started at " + longTimeText(m_startup.locale, QTime::currentTime())));
-    m_session.drawNumber = 0;
-    m_session.totalDraws = 0;
     m_ownerLabel->setText(qs(m_startup.owner));
     // The assignments run their handlers directly (controls/connect_guarded.h says why).
     m_settingsRead = loadSettings(m_startup.settingsPath, m_session,
@@ -217,7 +215,7 @@ void MainWindow::generate() {
     for (QPushButton* button : idleButtons()) button->setEnabled(false);
     m_stopButton->setEnabled(true);
     m_pickCountGroup->setEnabled(false);
-    m_session.generating = true;
+    m_session.startGenerating();
     m_cycleTimer->setEnabled(true);
     m_spinTimer->setEnabled(true);
     m_progressGauge->setValue(0);
@@ -234,8 +232,7 @@ void MainWindow::onCycleTick() {
     if (m_progressGauge->value() != 100) return;
 
     m_spinTimer->setEnabled(false);
-    m_session.drawNumber = checkedAdd(m_session.drawNumber, 1);
-    m_session.totalDraws = checkedAdd(m_session.totalDraws, 1);
+    m_session.countDraw();
     for (QPushButton* button : idleButtons()) button->setEnabled(true);
     m_stopButton->setEnabled(false);
     m_highestNumberBox->setEnabled(true);
@@ -274,12 +271,12 @@ void MainWindow::onPickCountChosen() {
     const int k = m_pickCountGroup->currentIndex() + 1;
     for (int slot = 2; slot <= kMaxPicks; ++slot) setSlotVisible(slot, slot <= k);
     for (DigitDisplay* display : m_displays) display->setValue(0);
-    m_session.pickCount = k;
+    m_session.setPickCount(k);
     m_selectionLabel->setText(qs(selectionCaption(m_session.pickCount, m_session.randomBound)));
 }
 
 void MainWindow::onHighestNumberChanged() {
-    m_session.randomBound = checkedAdd(m_highestNumberBox->value(), 1);
+    m_session.setHighestNumber(m_highestNumberBox->value());
     m_selectionLabel->setText(qs(selectionCaption(m_session.pickCount, m_session.randomBound)));
 }
 

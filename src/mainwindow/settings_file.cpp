@@ -88,16 +88,16 @@ ProfileSnapshot loadSettings(const QString& path, DrawSession& session,
                              const SelectionGroup& group) {
     ProfileSnapshot read;
     if (noFileAt(path)) {
-        session.randomBound = 50;
-        session.pickCount = 6;
+        session.setRandomBound(50);
+        session.setPickCount(6);
         return read;
     }
     // The three keys from one read of the file.
     const std::vector<std::optional<std::int32_t>> values =
         profileAt(path).readIntegers(kSection, {kPick, kRandom, kSelection}, &read);
-    session.pickCount = values[0].value_or(session.pickCount);
+    session.setPickCount(values[0].value_or(session.pickCount));
     const std::int32_t random = values[1].value_or(session.randomBound);
-    if (random != INT32_MIN) session.randomBound = random;
+    if (random != INT32_MIN) session.setRandomBound(random);
     group.setCurrentIndex(values[2].value_or(group.currentIndex()));
     return read;
 }

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <map>
@@ -28,6 +27,7 @@
 #include "favourites/favourites_window.h"
 #include "mainwindow/main_window.h"
 #include "support/find_control.h"
+#include "support/test_window_set.h"
 
 namespace zellupo {
 namespace {
@@ -56,9 +56,9 @@ protected:
         for (FixedWindow* window : all) window->ensureBuilt();
         return all;
     }
-    QTemporaryDir dir;
-    DrawSession session;
-    WindowSet set{session, {dir.filePath("Zellupo.ini"), LocaleSettings{}}};
+    test_support::TestWindowSet program;
+    DrawSession& session = program.session;
+    WindowSet& set = program.windows();
 };
 
 TEST_F(Accessibility, EveryControlHasAName) {
@@ -233,17 +233,13 @@ TEST_F(Accessibility, TheNumberBoxIsOneSpinBoxWhoseValueAReaderHears) {
 }
 
 TEST(AccessibleSelection, AToggledItemIsTheSelectionSavedAtExit) {
-    QTemporaryDir dir;
-    const QString settings = dir.filePath("Zellupo.ini");
-    {
-        DrawSession session;
-        WindowSet set{session, {settings, LocaleSettings{}}};
-        QAccessible::queryAccessibleInterface(
-            groupItem(*findControl<RadioGroup>(set.mainWindow(), "pickCountGroup"), 2))
-            ->actionInterface()
-            ->doAction(QAccessibleActionInterface::toggleAction());
-    }
-    QFile file(settings);
+    test_support::TestWindowSet program;
+    QAccessible::queryAccessibleInterface(
+        groupItem(*findControl<RadioGroup>(program.windows().mainWindow(), "pickCountGroup"), 2))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::toggleAction());
+    program.endRun();
+    QFile file(program.settingsPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray saved = file.readAll();
     EXPECT_TRUE(saved.contains("Pick=3\r\n")) << saved.toStdString();

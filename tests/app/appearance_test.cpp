@@ -14,7 +14,6 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <cmath>
 #include <memory>
@@ -32,6 +31,7 @@
 #include "draws/draws_data_window.h"
 #include "favourites/favourites_window.h"
 #include "mainwindow/main_window.h"
+#include "support/test_window_set.h"
 
 namespace zellupo {
 namespace {
@@ -66,10 +66,8 @@ private:
 TEST(Appearance, TheWindowsKeepTheirDesignFontWhateverFontTheDesktopSets) {
     DesktopTheme theme;
     theme.setFont(QFont(QStringLiteral("DejaVu Serif"), 13));
-    QTemporaryDir dir;
-    DrawSession session;
-    WindowSet set{session, {dir.filePath("Zellupo.ini"), LocaleSettings{}}};
-    const std::vector<FixedWindow*> windows = builtWindows(set);
+    test_support::TestWindowSet program;
+    const std::vector<FixedWindow*> windows = builtWindows(program.windows());
     theme.setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 10));
 
     for (FixedWindow* window : windows) {
@@ -158,10 +156,8 @@ void underEachPalette(const std::vector<NamedPalette>& palettes, const Check& ch
     for (const auto& [name, palette] : palettes) {
         DesktopTheme theme;
         theme.setPalette(palette);
-        QTemporaryDir dir;
-        DrawSession session;
-        WindowSet set{session, {dir.filePath("Zellupo.ini"), LocaleSettings{}}};
-        check(name, set);
+        test_support::TestWindowSet program;
+        check(name, program.windows());
     }
 }
 

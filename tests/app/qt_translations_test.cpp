@@ -23,6 +23,7 @@
 #include "app/window_set.h"
 #include "controls/save_dialog.h"
 #include "support/modal_driver.h"
+#include "support/test_window_set.h"
 
 namespace zellupo {
 namespace {
@@ -64,9 +65,8 @@ QStringList everyText() {
 
 // The windows as the program makes them, each shown once so that it makes its controls.
 QStringList textsOfTheWindows() {
-    QTemporaryDir dir;
-    DrawSession session;
-    WindowSet windows(session, {dir.filePath("Zellupo.ini"), LocaleSettings{}});
+    test_support::TestWindowSet program;
+    program.windows();
     for (QWidget* window : QApplication::topLevelWidgets()) {
         window->show();
         window->hide();

@@ -6,7 +6,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -23,6 +22,7 @@
 #include "support/error_recorder.h"
 #include "support/find_control.h"
 #include "support/modal_driver.h"
+#include "support/test_window_set.h"
 
 namespace zellupo {
 namespace {
@@ -48,16 +48,15 @@ private:
 
 class WindowSetTest : public ::testing::Test {
 protected:
-    QTemporaryDir dir;
-    DrawSession session;
-    StartupOptions options{dir.filePath("Zellupo.ini"), LocaleSettings{}};
+    test_support::TestWindowSet program;
+    DrawSession& session = program.session;
 };
 
 TEST_F(WindowSetTest, StartsWithOnlyTheMainWindowVisibleAndCentred) {
     session.useFavourites = true;
     session.drawNumber = 4;
     session.favourites[2] = 9;
-    WindowSet windows(session, options);
+    WindowSet& windows = program.windows();
     EXPECT_FALSE(session.useFavourites);
     EXPECT_EQ(session.drawNumber, 0);
     EXPECT_EQ(session.favourites[2], 0);
@@ -82,7 +81,7 @@ TEST_F(WindowSetTest, StartsWithOnlyTheMainWindowVisibleAndCentred) {
 // first shown; their creation steps have run all the same.
 TEST_F(WindowSetTest, HiddenWindowsMakeTheirControlsWhenFirstShown) {
     session.favourites[3] = 12;
-    WindowSet windows(session, options);
+    WindowSet& windows = program.windows();
     EXPECT_TRUE(windows.mainWindow().isBuilt());
     const std::vector<FixedWindow*> hidden = {&windows.aboutBox(), &windows.readMeWindow(),
                                               &windows.drawsDataWindow(),
@@ -109,7 +108,7 @@ TEST_F(WindowSetTest, HiddenWindowsMakeTheirControlsWhenFirstShown) {
 
 // The Draws Data window's Clear reaches back to the main window; the counts go on.
 TEST_F(WindowSetTest, ViewAndClearWorkAcrossTheWindows) {
-    WindowSet windows(session, options);
+    WindowSet& windows = program.windows();
     MainWindow& form = windows.mainWindow();
     form.show();
     const auto button = [&form](const char* name) { return findControl<QPushButton>(form, name); };
@@ -152,7 +151,7 @@ TEST_F(WindowSetTest, ViewAndClearWorkAcrossTheWindows) {
 }
 
 TEST_F(WindowSetTest, WindowsCarryTheirCaptionsAndSizes) {
-    WindowSet windows(session, options);
+    WindowSet& windows = program.windows();
     const std::pair<QWidget*, std::pair<const char*, QSize>> expected[] = {
         {&windows.mainWindow(), {"Zellupo", {334, 308}}},
         {&windows.aboutBox(), {"About Zellupo", {229, 259}}},
@@ -183,7 +182,7 @@ TEST_F(WindowSetTest, WindowsCarryTheirCaptionsAndSizes) {
 // the user clicks it): the keyboard goes back to the modal window, or the keys would reach
 // no window at all.
 TEST_F(WindowSetTest, AWindowThatAModalWindowBlocksHandsTheKeyboardBackToIt) {
-    WindowSet windows(session, options);
+    WindowSet& windows = program.windows();
     MainWindow& main = windows.mainWindow();
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
@@ -205,7 +204,7 @@ TEST_F(WindowSetTest, AWindowThatAModalWindowBlocksHandsTheKeyboardBackToIt) {
 
 TEST_F(WindowSetTest, ExitEndsTheEventLoopWithoutAQuestion) {
     test_support::ErrorRecorder errors;
-    WindowSet windows(session, options);
+    WindowSet& windows = program.windows();
     QTimer::singleShot(0, qApp, [&] {
         QTest::mouseClick(findControl<QPushButton>(windows.mainWindow(), "exitButton"),
                           Qt::LeftButton);
@@ -217,7 +216,7 @@ TEST_F(WindowSetTest, ExitEndsTheEventLoopWithoutAQuestion) {
 }
 
 TEST_F(WindowSetTest, AboutAndFavouriteShowTheirWindowsModally) {
-    WindowSet windows(session, options);
+    WindowSet& windows = program.windows();
     windows.mainWindow().show();
     const std::pair<QPushButton*, QWidget*> buttons[] = {
         {findControl<QPushButton>(windows.mainWindow(), "aboutButton"), &windows.aboutBox()},
@@ -238,7 +237,7 @@ TEST_F(WindowSetTest, AboutAndFavouriteShowTheirWindowsModally) {
 }
 
 TEST_F(WindowSetTest, ReadMeShowsTheReadMeWindowOverTheAboutBox) {
-    WindowSet windows(session, options);
+    WindowSet& windows = program.windows();
     windows.mainWindow().show();
     QWidget* readMe = nullptr;
     bool aboutOpenBelow = false;

@@ -33,12 +33,14 @@
 #include "support/error_recorder.h"
 #include "support/find_control.h"
 #include "support/modal_driver.h"
+#include "support/wait_one_period.h"
 
 namespace zellupo {
 namespace {
 
 using test_support::groupItem;
 using test_support::spinEditor;
+using test_support::waitOnePeriodOf;
 using test_support::whenModal;
 
 // The build stores the program's images as raw pixels: each shows exactly what its image
@@ -112,13 +114,13 @@ TEST(DigitDisplay, RollsUpwardsInFiveFramesThenStopsAndAValueSetCutsTheRollShort
         },
         2000));
     EXPECT_EQ(frames.size(), static_cast<std::size_t>(DigitDisplay::kRollFrames));
-    QTest::qWait(120);
+    waitOnePeriodOf(DigitDisplay::kRollIntervalMs);
     EXPECT_EQ(picture(digits), ten);  // and then it stops
 
     digits.stepUp();
     digits.setValue(3);
     EXPECT_EQ(picture(digits), three);
-    QTest::qWait(120);
+    waitOnePeriodOf(DigitDisplay::kRollIntervalMs);
     EXPECT_EQ(picture(digits), three);
 }
 
@@ -279,13 +281,13 @@ TEST(Timer, EnablingStartsItAndTicksComeNoFasterThanTheClockTick) {
     Timer timer(&owner, 1);
     int ticks = 0;
     QObject::connect(&timer, &Timer::timeout, &owner, [&] { ++ticks; });
-    QTest::qWait(120);
+    waitOnePeriodOf(kTimerResolutionMs);
     EXPECT_EQ(ticks, 0);
     timer.setEnabled(true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 2; }, 2000));
     timer.setEnabled(false);
     const int stopped = ticks;
-    QTest::qWait(120);
+    waitOnePeriodOf(kTimerResolutionMs);
     EXPECT_EQ(ticks, stopped);
 }
 

@@ -46,7 +46,7 @@ class ZellupoTest(ProgramFolder, unittest.TestCase):
         wait_for(opened, 15.0, "the end of the cycle")
         return self.desktop.wait_window("Draws Data")
 
-    def test_a_session_of_draws_saved_cleared_and_remembered(self):
+    def test_draws_saved_cleared_and_remembered_in_one_session(self):
         desktop = self.desktop
         main = self.start()
 
@@ -120,7 +120,7 @@ class ZellupoTest(ProgramFolder, unittest.TestCase):
         self.assertEqual(self.read("Zellupo.ini"),
                          b"[Options]\r\nPick=4\r\nRandom=43\r\nSelection=3\r\n")
 
-    def test_b_closing_during_a_cycle_still_writes_the_settings(self):
+    def test_closing_during_a_cycle_still_writes_the_settings(self):
         main = self.start(b"[Options]\r\nPick=2\r\nRandom=21\r\nSelection=1\r\n")
         self.desktop.keys(main, "alt+g")
         self.desktop.keys(main, "alt+F4")  # the window manager's close
@@ -129,7 +129,7 @@ class ZellupoTest(ProgramFolder, unittest.TestCase):
                          b"[Options]\r\nPick=2\r\nRandom=21\r\nSelection=1\r\n")
         self.assertNotIn(b"Zellupo:", self.app.process.stdout.read())
 
-    def test_c_a_read_only_settings_file_is_reported_at_exit_and_kept(self):
+    def test_a_read_only_settings_file_is_reported_at_exit_and_kept(self):
         settings = b"[Options]\r\nPick=3\r\nRandom=21\r\nSelection=2\r\n"
         unprivileged = os.getuid() == 0
         if unprivileged:
@@ -156,7 +156,7 @@ class ZellupoTest(ProgramFolder, unittest.TestCase):
         self.assertIn(f"Zellupo: Unable to write to {path}.".encode(), output.splitlines())
         self.assertEqual(self.read("Zellupo.ini"), settings)
 
-    def test_e_the_settings_beside_a_program_in_a_folder_not_named_in_utf8(self):
+    def test_the_settings_beside_a_program_in_a_folder_not_named_in_utf8(self):
         # "bad" and the byte 0xFF, which Python carries as the escape U+DCFF.
         folder = os.path.join(self.folder, "bad\udcff")
         os.mkdir(folder)
@@ -172,7 +172,7 @@ class ZellupoTest(ProgramFolder, unittest.TestCase):
         self.assertEqual(sorted(os.listdir(self.folder)), ["bad\udcff"])
         self.assertEqual(sorted(os.listdir(folder)), ["Zellupo.ini", "zellupo"])
 
-    def test_f_a_settings_file_far_too_large_is_named_and_left_as_it_is(self):
+    def test_a_settings_file_far_too_large_is_named_and_left_as_it_is(self):
         # A hundred gigabytes, sparse: no room on disk, yet a size no settings file has.
         path = os.path.join(self.folder, "Zellupo.ini")
         with open(path, "wb") as file:
@@ -212,7 +212,7 @@ class ZellupoTest(ProgramFolder, unittest.TestCase):
             x, y = self.desktop.frame_offset(window)
             self.fail(f"{what}: frame {x:+.1f}, {y:+.1f} px off the screen's centre")
 
-    def test_d_keyboard_only_with_every_window_centred(self):
+    def test_keyboard_only_with_every_window_centred(self):
         desktop = self.desktop
         main = self.start()
         self.assertCentred(main, "main window")

@@ -8,6 +8,8 @@
 #include <set>
 #include <vector>
 
+#include "seeded_generator.h"
+
 namespace zellupo {
 namespace {
 
@@ -36,8 +38,7 @@ struct ReferenceResult {
     std::uint32_t state;
 };
 std::optional<ReferenceResult> referenceDraw(const DrawSession& session, std::uint32_t state) {
-    Generator generator;
-    generator.setState(state);
+    Generator generator = seededGenerator(state);
     std::vector<std::int32_t> picks(8, 0);
     int steps = 0;
     for (int position = 1; position <= session.pickCount;) {
@@ -91,8 +92,7 @@ class KnownDraws : public ::testing::TestWithParam<KnownDraw> {};
 TEST_P(KnownDraws, GiveExactlyThesePicksStepsAndLine) {
     const KnownDraw& c = GetParam();
     DrawSession s = sessionOf(c.pickCount, c.randomBound, c.useFavourites, c.favourites);
-    Generator generator;
-    generator.setState(c.seed);
+    Generator generator = seededGenerator(c.seed);
     makeDraw(s, generator);
     EXPECT_EQ(picksOf(s), c.picks);
     EXPECT_EQ(generator.state(), c.stateAfter);
@@ -143,8 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MakeDraw, MatchesTheOriginalAlgorithmWhereverThatOneEnds) {
     // Many sessions, favourites included, compared pick for pick and step for step.
-    Generator dice;
-    dice.setState(2024);
+    Generator dice = seededGenerator(2024);
     int compared = 0;
     for (int round = 0; round < 20000; ++round) {
         const std::int32_t pickCount = 1 + dice.randomBelow(7);
@@ -155,8 +154,7 @@ TEST(MakeDraw, MatchesTheOriginalAlgorithmWhereverThatOneEnds) {
         const std::uint32_t seed = static_cast<std::uint32_t>(dice.randomBelow(86400000));
 
         DrawSession s = sessionOf(pickCount, randomBound, useFavourites, favourites);
-        Generator generator;
-        generator.setState(seed);
+        Generator generator = seededGenerator(seed);
         makeDraw(s, generator);
         expectWellFormed(s);
 
@@ -177,8 +175,7 @@ TEST(MakeDraw, FavouritesTakePartOnlyWhenOnAndOnlyUpToPickCount) {
         DrawSession switchedOff = sessionOf(6, 50, false, {1, 2, 3, 4, 5, 6});
         DrawSession plainSix = sessionOf(6, 50);
         for (DrawSession* s : {&plain, &lateFavourites, &switchedOff, &plainSix}) {
-            Generator generator;
-            generator.setState(seed);
+            Generator generator = seededGenerator(seed);
             makeDraw(*s, generator);
         }
         EXPECT_EQ(picksOf(lateFavourites), picksOf(plain));
@@ -190,8 +187,7 @@ TEST(MakeDraw, SeventhNumberIsAlwaysRandom) {
     DrawSession s = sessionOf(7, 11, true, {1, 2, 3, 4, 5, 6});
     std::set<std::int32_t> sevenths;
     for (std::uint32_t seed = 0; seed < 200; ++seed) {
-        Generator generator;
-        generator.setState(seed * 7919u);
+        Generator generator = seededGenerator(seed * 7919u);
         makeDraw(s, generator);
         expectWellFormed(s);
         EXPECT_EQ(s.picks[7] >= 7, true);
@@ -216,8 +212,7 @@ TEST(MakeDraw, RepeatedFavouritesStillGivePickCountDistinctNumbers) {
     for (const auto& c : cases) {
         DrawSession s = sessionOf(c.pickCount, c.randomBound, true, c.favourites);
         for (std::uint32_t seed = 0; seed < 300; ++seed) {
-            Generator generator;
-            generator.setState(seed * 2654435761u);
+            Generator generator = seededGenerator(seed * 2654435761u);
             makeDraw(s, generator);
             expectWellFormed(s);
             const auto picks = picksOf(s);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "seeded_generator.h"
+
 namespace zellupo {
 namespace {
 
@@ -17,13 +19,12 @@ TEST(Generator, StepsFromStateZeroAsTheLinearCongruentialFormulaSays) {
 }
 
 TEST(Generator, ResultSpansZeroToBoundMinusOneAtTheExtremeStates) {
-    Generator generator;
-    generator.setState(0x26B05733u);  // the next state is 0
-    EXPECT_EQ(generator.randomBelow(100), 0);
-    EXPECT_EQ(generator.state(), 0u);
-    generator.setState(0x4D60AE66u);  // the next state is 0xFFFFFFFF
-    EXPECT_EQ(generator.randomBelow(100), 99);
-    EXPECT_EQ(generator.state(), 0xFFFFFFFFu);
+    Generator toZero = seededGenerator(0x26B05733u);  // the next state is 0
+    EXPECT_EQ(toZero.randomBelow(100), 0);
+    EXPECT_EQ(toZero.state(), 0u);
+    Generator toAllOnes = seededGenerator(0x4D60AE66u);  // the next state is 0xFFFFFFFF
+    EXPECT_EQ(toAllOnes.randomBelow(100), 99);
+    EXPECT_EQ(toAllOnes.state(), 0xFFFFFFFFu);
 }
 
 TEST(Generator, ReseedTakesMillisecondsSinceMidnightFromTheClock) {
@@ -38,8 +39,10 @@ TEST(Generator, ReseedTakesMillisecondsSinceMidnightFromTheClock) {
         {{23, 59, 59, 999}, 86399999u},
     };
     for (const auto& c : cases) {
-        Generator generator([&] { return c.time; });
-        generator.setState(77);
+        TimeOfDay time{0, 0, 0, 77};
+        Generator generator([&time] { return time; });
+        generator.reseedFromClock();
+        time = c.time;  // a reseed replaces the state the generator had
         generator.reseedFromClock();
         EXPECT_EQ(generator.state(), c.state);
     }

@@ -5,13 +5,11 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
 
-#include "app/window_set.h"
 #include "controls/label.h"
 #include "controls/radio_group.h"
 #include "controls/spin_edit.h"
@@ -19,6 +17,7 @@
 #include "draws/draws_data_window.h"
 #include "mainwindow/main_window.h"
 #include "support/find_control.h"
+#include "support/test_window_set.h"
 
 namespace zellupo {
 namespace {
@@ -32,9 +31,7 @@ using test_support::findControl;
 // Favourite button and worked while it is up, as the user would.
 class FavouritesWindowTest : public ::testing::Test {
 protected:
-    FavouritesWindowTest() : windows(session, {dir.filePath("Zellupo.ini"), LocaleSettings{}}) {
-        windows.mainWindow().show();
-    }
+    FavouritesWindowTest() { windows.mainWindow().show(); }
 
     FavouritesWindow& window() { return windows.favouritesWindow(); }
     MainWindow& mainWindow() { return windows.mainWindow(); }
@@ -86,9 +83,9 @@ protected:
         return std::find(picks.begin(), picks.end(), value) != picks.end();
     }
 
-    QTemporaryDir dir;
-    DrawSession session;
-    WindowSet windows;
+    test_support::TestWindowSet set;
+    DrawSession& session = set.session;
+    WindowSet& windows = set.windows();
 };
 
 TEST_F(FavouritesWindowTest, OkTurnsFavouritesOnExactlyWhenOneIsNonZero) {

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -20,6 +19,9 @@
 #include "engine/draw.h"
 #include "support/error_recorder.h"
 #include "support/find_control.h"
+#include "support/test_window_set.h"
+#include "support/wait_one_period.h"
+#include "system/system_facts.h"
 
 namespace zellupo {
 namespace {
@@ -27,17 +29,11 @@ namespace {
 using test_support::groupItem;
 using test_support::spinEditor;
 
-// The main window as the program makes it, with the Draws Data window beside it, wired as
-// the window set wires them.
+// The main window as the program makes it, in the window set that wires it to the others.
 class MainWindowTest : public ::testing::Test {
 protected:
-    MainWindowTest()
-        : form(session, {dir.filePath("Zellupo.ini"), LocaleSettings{}, "Ada Tester"}),
-          drawsData(session) {
-        QObject::connect(&form, &MainWindow::drawMade, &drawsData, &DrawsDataWindow::appendLine);
-        QObject::connect(&form, &MainWindow::logRequested, &drawsData, &DrawsDataWindow::showLog);
+    MainWindowTest() {
         drawsData.ensureBuilt();
-        form.onCreated();
         form.show();
     }
 
@@ -103,10 +99,10 @@ protected:
     static constexpr ControlState kAfterCycle{true, true, true,  true,  true, false,
                                               true, true, false, false, false};
 
-    QTemporaryDir dir;
-    DrawSession session;
-    MainWindow form;
-    DrawsDataWindow drawsData;
+    test_support::TestWindowSet program;
+    DrawSession& session = program.session;
+    MainWindow& form = program.windows().mainWindow();
+    DrawsDataWindow& drawsData = program.windows().drawsDataWindow();
 };
 
 TEST_F(MainWindowTest, OpensWithTheDesignSelectionAndStartUpTexts) {
@@ -116,7 +112,7 @@ TEST_F(MainWindowTest, OpensWithTheDesignSelectionAndStartUpTexts) {
     EXPECT_EQ(session.randomBound, 50);
     EXPECT_EQ(visibleSlots(), (std::vector<bool>{true, true, true, true, true, true, false}));
     EXPECT_EQ(text("selectionLabel"), "6 Numbers Drawn From 1 - 49 inclusive");
-    EXPECT_EQ(text("ownerLabel"), "Ada Tester");
+    EXPECT_EQ(text("ownerLabel").toStdString(), gatherSystemFacts().owner);
     EXPECT_TRUE(QRegularExpression("^Started at \\d\\d:\\d\\d:\\d\\d$")
                     .match(text("sessionLabel"))
                     .hasMatch())
@@ -247,7 +243,7 @@ TEST_F(MainWindowTest, StopEndsTheCycleAtTheNextTickWithADraw) {
 // The idle window runs no timer until the first Generate; a tick before it would change
 // nothing.
 TEST_F(MainWindowTest, BeforeTheFirstGenerateNoTimerRunsAndTicksChangeNothing) {
-    QTest::qWait(3 * kTimerResolutionMs);
+    test_support::waitOnePeriodOf(kTimerResolutionMs);
     EXPECT_EQ(controlState(), kAtStartUp);
     for (int i = 0; i < 60; ++i) Q_EMIT timer("cycleTimer")->timeout();
     EXPECT_EQ(progressGauge()->value(), 0);

@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <optional>
 
@@ -17,6 +16,7 @@
 #include "mainwindow/main_window.h"
 #include "support/error_recorder.h"
 #include "support/find_control.h"
+#include "support/test_window_set.h"
 
 namespace zellupo {
 namespace {
@@ -54,18 +54,16 @@ class StartupOutcome : public ::testing::TestWithParam<Outcome> {};
 
 TEST_P(StartupOutcome, OpensAsTheFileSays) {
     const Outcome& o = GetParam();
-    QTemporaryDir dir;
-    const QString path = dir.filePath("Zellupo.ini");
+    test_support::TestWindowSet program;
     if (o.file) {
-        QFile file(path);
+        QFile file(program.settingsPath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(o.file);
     }
     test_support::ErrorRecorder errors;
-    DrawSession session;
+    const DrawSession& session = program.session;
     {
-        WindowSet windows(session, {path, LocaleSettings{}});
-        MainWindow& form = windows.mainWindow();
+        MainWindow& form = program.windows().mainWindow();
         EXPECT_EQ(pickCountGroup(form)->currentIndex(), o.item);
         EXPECT_EQ(session.pickCount, o.pickCount);
         EXPECT_EQ(highestNumberBox(form)->value(), o.spin);
@@ -78,6 +76,7 @@ TEST_P(StartupOutcome, OpensAsTheFileSays) {
         EXPECT_EQ(selectionCaption(form).toStdString(), o.caption);
         EXPECT_TRUE(errors.boxes().empty());
     }
+    program.endRun();
     EXPECT_TRUE(errors.boxes().empty());
 }
 
@@ -123,29 +122,35 @@ INSTANTIATE_TEST_SUITE_P(
 class SettingsAtExit : public ::testing::Test {
 protected:
     QByteArray fileBytes() const {
-        QFile file(path);
+        QFile file(program.settingsPath());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    QTemporaryDir dir;
-    QString path = dir.filePath("Zellupo.ini");
-    DrawSession session;
+    // A run of the program that ends at once.
+    void runAndEnd() {
+        program.windows();
+        program.endRun();
+    }
+    test_support::TestWindowSet program;
+    DrawSession& session = program.session;
 };
 
 TEST_F(SettingsAtExit, FirstRunWritesTheSelectionAndTheNextRunRestoresIt) {
-    { WindowSet windows(session, {path, LocaleSettings{}}); }
+    runAndEnd();
     EXPECT_EQ(fileBytes(), "[Options]\r\nPick=6\r\nRandom=50\r\nSelection=5\r\n");
     {
-        WindowSet windows(session, {path, LocaleSettings{}});
-        MainWindow& form = windows.mainWindow();
+        MainWindow& form = program.windows().mainWindow();
         form.show();
         QTest::mouseClick(groupItem(*pickCountGroup(form), 3), Qt::LeftButton);
         for (int i = 0; i < 7; ++i) {
             QTest::mouseClick(highestNumberBox(form)->downButton(), Qt::LeftButton);
         }
+        program.endRun();
     }
     EXPECT_EQ(fileBytes(), "[Options]\r\nPick=4\r\nRandom=43\r\nSelection=3\r\n");
-    DrawSession next;
-    WindowSet windows(next, {path, LocaleSettings{}});
+    // The next run, in a new process: a session as it starts.
+    session = DrawSession{};
+    const DrawSession& next = session;
+    WindowSet& windows = program.windows();
     EXPECT_EQ(pickCountGroup(windows.mainWindow())->currentIndex(), 3);
     EXPECT_EQ(highestNumberBox(windows.mainWindow())->value(), 42);
     EXPECT_EQ(selectionCaption(windows.mainWindow()), "4 Numbers Drawn From 1 - 42 inclusive");
@@ -154,11 +159,11 @@ TEST_F(SettingsAtExit, FirstRunWritesTheSelectionAndTheNextRunRestoresIt) {
 
 TEST_F(SettingsAtExit, HandEditedValuesGoBackAsTheyStandAndOtherLinesSurvive) {
     {
-        QFile file(path);
+        QFile file(program.settingsPath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("; my numbers\n[Options]\nPick=0x7\nSelection=5\nNote=keep me\n[Other]\nA=1\n");
     }
-    { WindowSet windows(session, {path, LocaleSettings{}}); }
+    runAndEnd();
     EXPECT_EQ(fileBytes(),
               "; my numbers\r\n[Options]\r\nPick=7\r\nSelection=5\r\nNote=keep me\r\n"
               "Random=11\r\n[Other]\r\nA=1\r\n");
@@ -166,11 +171,11 @@ TEST_F(SettingsAtExit, HandEditedValuesGoBackAsTheyStandAndOtherLinesSurvive) {
 
 TEST_F(SettingsAtExit, AKeyWithoutAValueGetsItsValueInPlace) {
     {
-        QFile file(path);
+        QFile file(program.settingsPath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("[Options]\r\nPick\r\nRandom=60\r\nSelection=5\r\n");
     }
-    { WindowSet windows(session, {path, LocaleSettings{}}); }
+    runAndEnd();
     EXPECT_EQ(fileBytes(), "[Options]\r\nPick=0\r\nRandom=60\r\nSelection=5\r\n");
 }
 
@@ -189,7 +194,7 @@ TEST_F(SettingsAtExit, AnUnwritableFileShowsTheErrorAndTheProgramStillEnds) {
 
 TEST_F(SettingsAtExit, ClosingTheMainWindowDuringACycleStillWritesTheSettings) {
     {
-        WindowSet windows(session, {path, LocaleSettings{}});
+        WindowSet& windows = program.windows();
         MainWindow& form = windows.mainWindow();
         form.show();
         QTest::mouseClick(groupItem(*pickCountGroup(form), 1), Qt::LeftButton);
@@ -197,6 +202,7 @@ TEST_F(SettingsAtExit, ClosingTheMainWindowDuringACycleStillWritesTheSettings) {
         form.close();
         EXPECT_FALSE(form.isVisible());
         EXPECT_EQ(windows.drawsDataWindow().log().count(), 5);  // no draw was made
+        program.endRun();
     }
     EXPECT_EQ(fileBytes(), "[Options]\r\nPick=2\r\nRandom=50\r\nSelection=1\r\n");
 }

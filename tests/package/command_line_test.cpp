@@ -198,5 +198,75 @@ TEST(CommandLine, TheProgramEndsWithItsOwnLineWhereNoPlatformQtMayTryWorks) {
     }
 }
 
+// What Qt writes when no platform starts, as Qt 6.4 words it, and the line the program ends
+// with instead; where Qt's messages name no cause the program knows, none.
+TEST(CommandLine, QtsOwnMessagesTellWhichLineEndsTheProgram) {
+    using Arguments = std::vector<std::string>;
+    const Arguments none{"zellupo"};
+    const QtMessage noX{"qt.qpa.xcb", "could not connect to display :99"};
+    const QtMessage noXSet{"qt.qpa.xcb", "could not connect to display "};
+    const QtMessage noWayland{"", "Failed to create wl_display (No such file or directory)"};
+    const auto found = [](const char* platform) {
+        return QtMessage{"qt.qpa.plugin", "Could not load the Qt platform plugin \"" +
+                                              std::string(platform) +
+                                              "\" in \"\" even though it was found."};
+    };
+    const auto notFound = [](const char* platform) {
+        return QtMessage{"qt.qpa.plugin", "Could not find the Qt platform plugin \"" +
+                                              std::string(platform) + "\" in \"\""};
+    };
+    const QtMessage fatal{"default",
+                          "This application failed to start because no Qt platform plugin "
+                          "could be initialized."};
+    const struct {
+        const char* what;
+        Arguments arguments;
+        DisplaySetting setting;
+        std::vector<QtMessage> messages;
+        std::optional<std::string> line;
+    } cases[] = {
+        {"nothing set", none, {}, {noXSet, found("xcb"), fatal}, kNoDisplayMessage},
+        {"an X display that does not open",
+         none,
+         {"", ":99", "", false},
+         {noX, found("xcb"), fatal},
+         "zellupo: cannot open display \":99\"\n"},
+        {"a compositor that is not there, tried before X",
+         none,
+         {"", "", "wayland-99", false},
+         {noWayland, found("wayland"), noXSet, found("xcb"), fatal},
+         "zellupo: cannot open display \"wayland-99\"\n"},
+        {"wayland without a display",
+         {"zellupo", "--platform", "wayland"},
+         {},
+         {noWayland, found("wayland"), fatal},
+         kNoDisplayMessage},
+        {"a platform without a plug-in",
+         {"zellupo", "-platform", "no-such-platform"},
+         {},
+         {notFound("no-such-platform"), fatal},
+         "zellupo: there is no platform \"no-such-platform\"\n"},
+        {"named in capitals",
+         {"zellupo", "-platform", "Bogus"},
+         {},
+         {notFound("bogus"), fatal},
+         "zellupo: there is no platform \"Bogus\"\n"},
+        {"an X display that opens, the plug-in failing otherwise",
+         none,
+         {"xcb", ":0", "", false},
+         {found("xcb"), fatal},
+         {}},
+        {"a platform that has a plug-in and fails",
+         {"zellupo", "-platform", "eglfs"},
+         {},
+         {found("eglfs"), fatal},
+         {}},
+    };
+    for (const auto& [what, arguments, setting, messages, line] : cases) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(displayProblem(arguments, setting, probeOfQtMessages(messages)), line);
+    }
+}
+
 }  // namespace
 }  // namespace zellupo
