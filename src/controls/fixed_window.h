@@ -22,8 +22,8 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QMargins>
 #include <QString>
-#include <QTimer>
 #include <optional>
 
 namespace zellupo {
@@ -62,24 +62,16 @@ protected:
     // Escape closes nothing: no window of the program has a cancel button.
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
-    void showCentred();
-    void checkFrame();
+    void showCentred(const std::optional<QMargins>& frame);
 
     bool m_built = false;
+    // Shown once its frame is known (window_placement.h); hiding it before that cancels.
+    bool m_showPending = false;
     QWidget* m_initialFocus = nullptr;
     QWidget* m_opener = nullptr;
-    // The frame the window manager gave this window when it was last shown.
-    std::optional<QMargins> m_frame;
-    // The screen area the shown window is centred in.
-    QRect m_area;
-    // Runs for a moment after the window is shown, until the window manager has framed it.
-    QTimer m_frameCheck;
-    int m_frameChecks = 0;
-    int m_unframedChecks = 0;
 };
 
 }  // namespace zellupo

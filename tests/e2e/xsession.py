@@ -114,7 +114,11 @@ class XSession:
             self.geometry[event.window.id] = geometry
             seen = self.mapped.get(event.window.id)
             if seen is not None and geometry != seen.geometries[-1]:
-                seen.geometries.append(geometry)
+                seen.extents = self.frame_extents(seen.client)
+                if self.building(seen):
+                    seen.geometries[0] = geometry
+                else:
+                    seen.geometries.append(geometry)
         elif event.type == X.ReparentNotify and event.parent != self.root:
             frame = self.top_level(event.parent)
             if frame is not None:
@@ -125,8 +129,8 @@ class XSession:
             title = self.title(client)
             if title is not None and frame in self.geometry:
                 seen = Seen(frame, client, title, self.geometry[frame])
-                # The window manager names the frame before it maps it.
                 seen.extents = self.frame_extents(client)
+                seen.client_size = self.client_size(client) if frame != client else None
                 self.mapped[frame] = seen
                 self.seen.append(seen)
         elif event.type == X.UnmapNotify:
@@ -136,6 +140,18 @@ class XSession:
         elif event.type == X.DestroyNotify:
             self.geometry.pop(event.window.id, None)
             self.client_of.pop(event.window.id, None)
+
+    def building(self, seen):
+        """Whether the window manager is still building the frame it has mapped: a frame
+        without its client mapped in it, or smaller than the client with its frame extents,
+        shows nothing of the window yet (KWin maps a frame of one pixel and sizes it once
+        the client is in it; mutter maps its frame before the client and sizes it first)."""
+        if seen.client_size is None:
+            return False
+        left, right, top, bottom = seen.extents
+        width, height = seen.client_size
+        return (seen.first[2] < width + left + right or seen.first[3] < height + top + bottom
+                or not self.viewable(seen.client))
 
     def top_level(self, window):
         """The child of the root that holds `window`."""
@@ -182,7 +198,9 @@ class XSession:
         return value[0] if value is not None and len(value) else None
 
     def windows(self, title):
-        return [seen for seen in self.mapped.values() if seen.title == title]
+        """The showings of windows named `title` on screen, once their frame is built."""
+        return [seen for seen in self.mapped.values()
+                if seen.title == title and not self.building(seen)]
 
     def wait_window(self, title, timeout=20.0):
         return self.wait(lambda: (self.windows(title) or [None])[-1], timeout,
@@ -197,7 +215,10 @@ class XSession:
         return x + width / 2 - self.size[0] / 2, y + height / 2 - self.size[1] / 2
 
     def client_size(self, window_id):
-        geometry = self.resource(window_id).get_geometry()
+        try:
+            geometry = self.resource(window_id).get_geometry()
+        except error.XError:
+            return None
         return geometry.width, geometry.height
 
     def viewable(self, window_id):
