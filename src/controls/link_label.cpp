@@ -1,8 +1,8 @@
-#include "about/link_label.h"
+#include "controls/link_label.h"
 
-#include <QAccessibleWidget>
 #include <QMouseEvent>
 
+#include "controls/accessible_controls.h"
 #include "controls/guard.h"
 #include "system/shell.h"
 
@@ -21,47 +21,8 @@ QString linkTarget(const QString& url, const QString& caption) {
     return trimBlanks(target).isEmpty() ? QString() : target;
 }
 
-namespace {
-
-// A screen reader sees a link whose Press action clicks it.
-class AccessibleLink : public QAccessibleWidget {
-public:
-    explicit AccessibleLink(LinkLabel* link) : QAccessibleWidget(link, QAccessible::Link) {}
-
-    QString text(QAccessible::Text t) const override {
-        const auto* link = static_cast<const LinkLabel*>(object());
-        if (t == QAccessible::Name && link->accessibleName().isEmpty()) return link->text();
-        if (t == QAccessible::Value) return linkTarget(link->url(), link->text());
-        return QAccessibleWidget::text(t);
-    }
-    QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.linked = true;
-        return state;
-    }
-    QStringList actionNames() const override {
-        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
-    }
-    void doAction(const QString& action) override {
-        if (action != pressAction()) return QAccessibleWidget::doAction(action);
-        auto* link = static_cast<LinkLabel*>(object());
-        runGuarded([link] { link->click(); });
-    }
-};
-
-QAccessibleInterface* accessibleLink(const QString& className, QObject* object) {
-    if (className != QLatin1String(LinkLabel::staticMetaObject.className())) return nullptr;
-    return new AccessibleLink(static_cast<LinkLabel*>(object));
-}
-
-}  // namespace
-
 LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent) {
-    static const bool accessible = [] {
-        QAccessible::installFactory(accessibleLink);
-        return true;
-    }();
-    (void)accessible;
+    installAccessibleControls();
     setCursor(Qt::PointingHandCursor);
 }
 
