@@ -115,19 +115,29 @@ void FixedWindow::showEvent(QShowEvent* event) {
 }
 
 bool FixedWindow::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal != nullptr && modal != this && modal->isVisible()) {
-            // Asked once this activation is over, so that it does not run inside it.
-            QMetaObject::invokeMethod(
-                modal,
-                [modal = QPointer<QWidget>(modal)] {
-                    if (modal != nullptr && modal->isVisible()) modal->activateWindow();
-                },
-                Qt::QueuedConnection);
-        }
-    }
+    if (event->type() == QEvent::WindowActivate) handOnToModal();
     return QDialog::event(event);
+}
+
+// Under X11 Qt does not activate a blocked window that the window manager focuses; it asks
+// for the modal window instead, which a window manager that prevents focus stealing refuses.
+bool FixedWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    if (receivedFocus(eventType, message)) handOnToModal();
+    return QDialog::nativeEvent(eventType, message, result);
+}
+
+void FixedWindow::handOnToModal() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || modal == this || !modal->isVisible()) return;
+    // Asked once this activation is over, so that it does not run inside it.
+    QMetaObject::invokeMethod(
+        modal,
+        [modal = QPointer<QWidget>(modal)] {
+            if (modal != nullptr && modal->isVisible() && modal->windowHandle() != nullptr) {
+                activateForUser(*modal->windowHandle());
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace zellupo

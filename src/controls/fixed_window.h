@@ -7,8 +7,7 @@
 // desktop's theme sets for the application before or after start-up. A window opened from
 // another one (its opener) is a dialog that stays in front of it: the desktop knows it as
 // its transient. While a modal window is open the keyboard stays with it: a window it blocks
-// that the desktop activates (a Wayland compositor does, on a click) hands the activation
-// on to it.
+// that the desktop activates or focuses (on a click) hands the activation on to it.
 //
 // Keys work as the program's users expect of a dialog: Enter presses the button that has the
 // focus, else the window's default button if it has one; Escape closes nothing. A window may
@@ -63,8 +62,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
+    // Hands an activation of this window on to the modal window that blocks it.
+    void handOnToModal();
     void showCentred(const std::optional<QMargins>& frame);
 
     bool m_built = false;

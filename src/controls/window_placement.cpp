@@ -61,24 +61,25 @@ QMargins logicalMargins(const std::vector<std::uint32_t>& extents, qreal pixelRa
     return {logical(extents[0]), logical(extents[2]), logical(extents[1]), logical(extents[3])};
 }
 
-// What the program knows of the frames the window manager puts around its windows, from
-// what the window manager says on them; one per application, watching the X connection's
-// events.
-class FrameWatch : public QObject, public QAbstractNativeEventFilter {
+// The program's dealings with the X11 window manager: what it knows of the frames the window
+// manager puts around the program's windows, from what the window manager says on them, and
+// the activations it asks for; one per application, watching the X connection's events.
+class X11WindowManager : public QObject, public QAbstractNativeEventFilter {
 public:
     using Place = std::function<void(std::optional<QMargins>)>;
 
-    explicit FrameWatch(xcb_connection_t* connection)
+    explicit X11WindowManager(xcb_connection_t* connection)
         : QObject(qGuiApp), m_connection(connection), m_root(rootWindow(connection)) {
         const char* const names[] = {"_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
-                                     "_NET_FRAME_EXTENTS"};
-        xcb_intern_atom_cookie_t cookies[3];
-        for (int i = 0; i < 3; ++i) {
+                                     "_NET_FRAME_EXTENTS", "_NET_ACTIVE_WINDOW"};
+        constexpr int kAtoms = 4;
+        xcb_intern_atom_cookie_t cookies[kAtoms];
+        for (int i = 0; i < kAtoms; ++i) {
             cookies[i] = xcb_intern_atom(
                 connection, 0, static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
         }
-        xcb_atom_t* atoms[] = {&m_supported, &m_request, &m_extents};
-        for (int i = 0; i < 3; ++i) {
+        xcb_atom_t* atoms[] = {&m_supported, &m_request, &m_extents, &m_active};
+        for (int i = 0; i < kAtoms; ++i) {
             const auto reply = owned(xcb_intern_atom_reply(connection, cookies[i], nullptr));
             *atoms[i] = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
         }
@@ -87,11 +88,11 @@ public:
 
     // The application's watch, made with the first window placed and gone with the
     // application; none without X11.
-    static FrameWatch* instance() {
-        static QPointer<FrameWatch> watch;
+    static X11WindowManager* instance() {
+        static QPointer<X11WindowManager> watch;
         if (watch == nullptr) {
             xcb_connection_t* connection = x11Connection();
-            if (connection != nullptr) watch = new FrameWatch(connection);
+            if (connection != nullptr) watch = new X11WindowManager(connection);
         }
         return watch;
     }
@@ -116,11 +117,23 @@ public:
         message.format = 32;
         message.window = id;
         message.type = m_request;
-        xcb_send_event(m_connection, 0, m_root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       reinterpret_cast<const char*>(&message));
-        xcb_flush(m_connection);
+        sendToRoot(message);
         QTimer::singleShot(kFrameAnswerPatience, this, [this, id] { answer(id, std::nullopt); });
+    }
+
+    // Asks the window manager to activate `window` as a pager does for the user (EWMH's
+    // source indication 2): a window manager that prevents focus stealing may refuse the
+    // program's own request (what QWindow::requestActivate() sends).
+    void activateForUser(QWindow& window) {
+        if (!managed()) return window.requestActivate();
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = static_cast<xcb_window_t>(window.winId());
+        message.type = m_active;
+        message.data.data32[0] = 2;
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        sendToRoot(message);
     }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override {
@@ -139,6 +152,13 @@ private:
         QPointer<QWindow> window;
         Place place;
     };
+
+    void sendToRoot(const xcb_client_message_event_t& message) {
+        xcb_send_event(m_connection, 0, m_root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(m_connection);
+    }
 
     // A window manager is the one client that redirects the root window's mapping requests.
     [[nodiscard]] bool managed() const {
@@ -187,6 +207,7 @@ private:
     xcb_atom_t m_supported = XCB_ATOM_NONE;
     xcb_atom_t m_request = XCB_ATOM_NONE;
     xcb_atom_t m_extents = XCB_ATOM_NONE;
+    xcb_atom_t m_active = XCB_ATOM_NONE;
     std::map<Qt::WindowType, QMargins> m_frames;
     std::map<xcb_window_t, Waiting> m_waiting;
 };
@@ -200,9 +221,23 @@ QPoint centredClientPosition(const QRect& area, const QSize& client, const QMarg
 }
 
 void whenFrameKnown(QWindow& window, std::function<void(std::optional<QMargins>)> place) {
-    FrameWatch* watch = FrameWatch::instance();
+    X11WindowManager* watch = X11WindowManager::instance();
     if (watch == nullptr) return place(std::nullopt);
     watch->whenKnown(window, std::move(place));
+}
+
+void activateForUser(QWindow& window) {
+    X11WindowManager* manager = X11WindowManager::instance();
+    if (manager == nullptr) return window.requestActivate();
+    manager->activateForUser(window);
+}
+
+bool receivedFocus(const QByteArray& type, const void* message) {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & ~0x80) != XCB_FOCUS_IN) return false;
+    // Not the focus that only follows the pointer over the window.
+    return static_cast<const xcb_focus_in_event_t*>(message)->detail != XCB_NOTIFY_DETAIL_POINTER;
 }
 
 void placeCentred(QWidget& widget, const QRect& area, const std::optional<QMargins>& frame) {

@@ -1,3 +1,5 @@
+// Where a window opens, and how the desktop is asked to activate one.
+//
 // Where a window opens: centred on its screen, frame included, decided before the window is
 // first seen, so that it never moves once it is on screen.
 //
@@ -24,6 +26,7 @@
 #include <functional>
 #include <optional>
 
+class QByteArray;
 class QWidget;
 class QWindow;
 
@@ -38,6 +41,14 @@ namespace zellupo {
 // that cannot be known: at once, or (where the window manager is asked) once it has answered.
 // `place` is not called when the window is destroyed before that.
 void whenFrameKnown(QWindow& window, std::function<void(std::optional<QMargins>)> place);
+
+// Asks the desktop to activate `window` for the user, who has just clicked a window that
+// `window` blocks: a window manager that refuses a program's own request for activation (KWin
+// does) grants one made for the user.
+void activateForUser(QWindow& window);
+
+// Whether the native event `message` of type `type` gives a window the keyboard focus.
+[[nodiscard]] bool receivedFocus(const QByteArray& type, const void* message);
 
 // Puts the hidden top-level `widget` where its frame - `frame`, or none known - is centred in
 // `area`, before it is shown.

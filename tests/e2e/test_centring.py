@@ -170,16 +170,41 @@ class Centring(ProgramFolder):
         return seen
 
 
-class OpenboxTest(Centring, unittest.TestCase):
+class ModalActivation:
+    """A window manager that activates the windows: clicking a window that a modal window
+    blocks leaves the modal window active, as the desktop shows it."""
+
+    def test_3_a_click_on_a_blocked_window_leaves_the_modal_window_active(self):
+        x = self.x
+        self.app = Zellupo(self.desktop, EXECUTABLE, self.folder, wait=False)
+        main = x.wait_window("Zellupo")
+        x.keys(main.client, "alt+a")
+        about = x.wait_window("About Zellupo")
+        x.activate(about.client)
+        del x.activations[:]
+        # The main window's frame reaches left of the About box.
+        x.click(main.first[0] + 20, main.first[1] + main.first[3] // 2)
+        x.wait(lambda: main.client in x.activations, 10.0, "the click on the main window")
+        x.wait(lambda: x.active() == about.client, 10.0,
+               f"the About box to be active again (active: {x.activations})")
+        x.pump(0.5)
+        self.assertEqual(x.active(), about.client, f"activations: {x.activations}")
+        self.close(about, "alt+o")
+        self.end(main)
+
+
+class OpenboxTest(ModalActivation, Centring, unittest.TestCase):
     pass
 
 
-class KWinTest(Centring, unittest.TestCase):
-    """KDE's window manager cannot be asked for a frame before it frames a window."""
+class KWinTest(ModalActivation, Centring, unittest.TestCase):
+    """KDE's window manager cannot be asked for a frame before it frames a window, and
+    refuses a program's own request to activate one of its windows after a click on
+    another."""
     window_manager = ("kwin_x11", "--replace")
 
 
-class MutterTest(Centring, unittest.TestCase):
+class MutterTest(ModalActivation, Centring, unittest.TestCase):
     window_manager = ("mutter", "--x11", "--replace")
 
 

@@ -50,6 +50,7 @@ class XSession:
         self.client_of = {}  # frame -> client
         self.mapped = {}     # frame -> Seen
         self.seen = []       # every showing, in order
+        self.activations = []  # every window the window manager has named active, in order
         self.display.sync()
 
     def close(self):
@@ -104,6 +105,10 @@ class XSession:
         select.select([self.display.fileno()], [], [], min(timeout, 0.1))
 
     def handle(self, event):
+        if event.type == X.PropertyNotify:
+            if event.window == self.root and event.atom == self.atom("_NET_ACTIVE_WINDOW"):
+                self.activations.append(self.active())
+            return
         # Events about the root window's children: CreateNotify names the root as the
         # parent, the others as the window they were reported on.
         if getattr(event, "event", getattr(event, "parent", None)) != self.root:
@@ -280,6 +285,13 @@ class XSession:
         if not code:
             raise ValueError(f"no key for '{name}'")
         return code
+
+    def click(self, x, y):
+        """Clicks the first button at (x, y) of the screen."""
+        xtest.fake_input(self.display, X.MotionNotify, x=x, y=y)
+        xtest.fake_input(self.display, X.ButtonPress, 1)
+        xtest.fake_input(self.display, X.ButtonRelease, 1)
+        self.display.sync()
 
     def keys(self, window_id, *combinations):
         """Types each combination ("alt+a", "Return") into the window, once it has the
