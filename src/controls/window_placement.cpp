@@ -86,15 +86,15 @@ public:
         qGuiApp->installNativeEventFilter(this);
     }
 
-    // The application's watch, made with the first window placed and gone with the
+    // The application's one, made with the first window placed and gone with the
     // application; none without X11.
     static X11WindowManager* instance() {
-        static QPointer<X11WindowManager> watch;
-        if (watch == nullptr) {
+        static QPointer<X11WindowManager> manager;
+        if (manager == nullptr) {
             xcb_connection_t* connection = x11Connection();
-            if (connection != nullptr) watch = new X11WindowManager(connection);
+            if (connection != nullptr) manager = new X11WindowManager(connection);
         }
-        return watch;
+        return manager;
     }
 
     void whenKnown(QWindow& window, Place place) {
