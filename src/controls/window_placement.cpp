@@ -247,8 +247,8 @@ void placeCentred(QWidget& widget, const QRect& area, const std::optional<QMargi
     if (!frame) {
         // The client's own position (Static gravity): the frame, whatever it will be, is
         // put around the client where it is.
-        widget.move(client);
-        if (window != nullptr) window->setGeometry(QRect(client, widget.size()));
+        widget.setGeometry(QRect(client, widget.size()));
+        if (window != nullptr) window->setGeometry(widget.geometry());
         return;
     }
     // The frame's position (NorthWest gravity): the window manager puts the frame's corner

@@ -14,7 +14,7 @@ import tempfile
 import unittest
 
 from desktop import Desktop, ProgramFolder, Zellupo, stop
-from xsession import XSession
+from xsession import TimedOut, XSession
 
 EXECUTABLE = os.environ["ZELLUPO"]
 # Enough starts and openings to catch a window manager placing a window before the program's
@@ -184,7 +184,12 @@ class ModalActivation:
         del x.activations[:]
         # The main window's frame reaches left of the About box.
         x.click(main.first[0] + 20, main.first[1] + main.first[3] // 2)
-        x.wait(lambda: main.client in x.activations, 10.0, "the click on the main window")
+        # A window manager may activate the main window first (KWin does), or keep the
+        # About box active throughout (mutter may).
+        try:
+            x.wait(lambda: main.client in x.activations, 2.0, "the main window's activation")
+        except TimedOut:
+            pass
         x.wait(lambda: x.active() == about.client, 10.0,
                f"the About box to be active again (active: {x.activations})")
         x.pump(0.5)
