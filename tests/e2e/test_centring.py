@@ -183,7 +183,8 @@ class ModalActivation:
         x.activate(about.client)
         del x.activations[:]
         # The main window's frame reaches left of the About box.
-        x.click(main.first[0] + 20, main.first[1] + main.first[3] // 2)
+        left, top, _, height = main.geometries[-1]
+        x.click(left + 20, top + height // 2)
         # A window manager may activate the main window first (KWin does), or keep the
         # About box active throughout (mutter may).
         try:
