@@ -16,6 +16,7 @@ lint_packages=(clang-format clang-tidy)
 test_packages=(libgtest-dev libbenchmark-dev python3 xvfb xauth xdotool openbox x11-utils imagemagick
                dbus cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
                python3-xlib weston qt6-wayland at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+               kwin-x11 mutter
                clang libclang-rt-14-dev
                lintian appstream desktop-file-utils man-db)
 

@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "about/about_settings.h"
-#include "about/link_label.h"
 #include "controls/fixed_colours.h"
 #include "controls/guard.h"
+#include "controls/link_label.h"
 
 namespace zellupo {
 namespace {
@@ -53,13 +53,13 @@ QLabel* makeRowCaption(QWidget* parent, QAnyStringView name, const QString& capt
     return label;
 }
 
-// A row's caption and value read as one: both labels carry the row's text, so that a reader
-// that reads either, or reads the box's labels top to bottom, says "caption : value".
+// A row is read once, caption and value together: the value carries the row's text as its
+// name, and the caption, which names itself, is its label (a reader does not read a label of
+// another control on its own).
 void nameRow(QLabel* caption, QLabel* value) {
+    caption->setBuddy(value);
     const QString row = (caption->text() + QLatin1Char(' ') + value->text()).simplified();
-    if (value->accessibleName() == row) return;
-    caption->setAccessibleName(row);
-    value->setAccessibleName(row);
+    if (value->accessibleName() != row) value->setAccessibleName(row);
 }
 
 QString valueText(const char* value) {

@@ -2,7 +2,10 @@
 
 #include <QAccessibleWidget>
 
+#include "controls/fixed_window.h"
 #include "controls/gauge.h"
+#include "controls/guard.h"
+#include "controls/link_label.h"
 #include "controls/notice.h"
 #include "controls/spin_edit.h"
 
@@ -72,7 +75,42 @@ private:
     SpinEdit* m_box;
 };
 
+// A link whose Press action clicks it.
+class AccessibleLink : public QAccessibleWidget {
+public:
+    explicit AccessibleLink(LinkLabel* link) : QAccessibleWidget(link, QAccessible::Link) {}
+
+    QString text(QAccessible::Text t) const override {
+        const auto* link = static_cast<const LinkLabel*>(object());
+        if (t == QAccessible::Name && link->accessibleName().isEmpty()) return link->text();
+        if (t == QAccessible::Value) return linkTarget(link->url(), link->text());
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.linked = true;
+        return state;
+    }
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action != pressAction()) return QAccessibleWidget::doAction(action);
+        auto* link = static_cast<LinkLabel*>(object());
+        runGuarded([link] { link->click(); });
+    }
+};
+
 QAccessibleInterface* accessibleControl(const QString& className, QObject* object) {
+    if (className == QLatin1String(FixedWindow::staticMetaObject.className())) {
+        // The main window is a frame, the windows opened from it are dialogs.
+        auto* window = static_cast<FixedWindow*>(object);
+        return new QAccessibleWidget(
+            window, window->windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window);
+    }
+    if (className == QLatin1String(LinkLabel::staticMetaObject.className())) {
+        return new AccessibleLink(static_cast<LinkLabel*>(object));
+    }
     if (className == QLatin1String(SpinEdit::staticMetaObject.className())) {
         auto* box = static_cast<SpinEdit*>(object);
         return new AccessibleSpinEdit(box, box);

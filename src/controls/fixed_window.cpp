@@ -7,17 +7,11 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "controls/accessible_controls.h"
 #include "controls/window_placement.h"
 
 namespace zellupo {
 namespace {
-
-// A shown window is checked every few milliseconds until the window manager has framed it;
-// a window manager that draws no frame is believed after a few checks, and none is waited
-// for longer than two seconds.
-constexpr int kFrameCheckMs = 20;
-constexpr int kUnframedChecks = 5;
-constexpr int kFrameChecks = 100;
 
 // Under Wayland the compositor alone places windows: a program cannot move its own.
 bool placesItsOwnWindows() {
@@ -38,6 +32,7 @@ QFont designFont() {
 }
 
 FixedWindow::FixedWindow(const QString& caption, int clientWidth, int clientHeight, Border border) {
+    installAccessibleControls();
     setWindowTitle(caption);
     setFixedSize(clientWidth, clientHeight);
     Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -51,8 +46,6 @@ FixedWindow::FixedWindow(const QString& caption, int clientWidth, int clientHeig
     }
     setWindowFlags(flags);
     setFont(designFont());
-    m_frameCheck.setInterval(kFrameCheckMs);
-    connect(&m_frameCheck, &QTimer::timeout, this, &FixedWindow::checkFrame);
 }
 
 void FixedWindow::ensureBuilt() {
@@ -62,7 +55,9 @@ void FixedWindow::ensureBuilt() {
 }
 
 void FixedWindow::setVisible(bool visible) {
-    if (visible) {
+    if (!visible) {
+        m_showPending = false;
+    } else {
         ensureBuilt();
         // The desktop learns of the opener before it first sees the window: a Wayland
         // compositor reads it only then.
@@ -72,39 +67,28 @@ void FixedWindow::setVisible(bool visible) {
             windowHandle()->setTransientParent(m_opener->window()->windowHandle());
         }
         if (!isVisible() && placesItsOwnWindows()) {
-            showCentred();
+            if (m_showPending) return;
+            m_showPending = true;
+            createWinId();
+            // Shown at once where the frame is known already, else once the window manager
+            // has answered; the window itself goes with its handle, and the call with it.
+            whenFrameKnown(*windowHandle(), [this](const std::optional<QMargins>& frame) {
+                if (!m_showPending) return;
+                m_showPending = false;
+                showCentred(frame);
+            });
             return;
         }
     }
     QDialog::setVisible(visible);
 }
 
-// The window is placed before it is first mapped, where its frame will be centred: from the
-// frame it had when last shown, else from the window manager's own estimate, else by having
-// the window manager centre the frame on the place where the client alone would be centred.
-// Without a window manager, or with one that draws no frame, the client itself is centred.
-void FixedWindow::showCentred() {
-    createWinId();
-    QWindow* window = windowHandle();
+// The window is placed before it is first mapped, where its frame will be centred on its
+// screen (its opener's, for a window opened from another).
+void FixedWindow::showCentred(const std::optional<QMargins>& frame) {
     const QScreen* target = m_opener != nullptr ? m_opener->window()->screen() : screen();
-    if (target == nullptr) {
-        QDialog::setVisible(true);
-        return;
-    }
-    m_area = target->geometry();
-    std::optional<QMargins> frame = m_frame;
-    if (!frame) frame = expectedFrame(*window);
-    setGeometry(QRect(centredClientPosition(m_area, size(), frame.value_or(QMargins())), size()));
-    if (frame) {
-        QDialog::setVisible(true);
-    } else {
-        showWithFrameCentredOnClient(*window, [this] { QDialog::setVisible(true); });
-    }
-    if (windowManagerFrames()) {
-        m_frameChecks = 0;
-        m_unframedChecks = 0;
-        m_frameCheck.start();
-    }
+    if (target != nullptr) placeCentred(*this, target->geometry(), frame);
+    QDialog::setVisible(true);
 }
 
 void FixedWindow::keyPressEvent(QKeyEvent* event) {
@@ -130,44 +114,30 @@ void FixedWindow::showEvent(QShowEvent* event) {
     if (m_initialFocus != nullptr) m_initialFocus->setFocus();
 }
 
-void FixedWindow::hideEvent(QHideEvent* event) {
-    m_frameCheck.stop();
-    QDialog::hideEvent(event);
-}
-
 bool FixedWindow::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal != nullptr && modal != this && modal->isVisible()) {
-            // Asked once this activation is over, so that it does not run inside it.
-            QMetaObject::invokeMethod(
-                modal,
-                [modal = QPointer<QWidget>(modal)] {
-                    if (modal != nullptr && modal->isVisible()) modal->activateWindow();
-                },
-                Qt::QueuedConnection);
-        }
-    }
+    if (event->type() == QEvent::WindowActivate) handOnToModal();
     return QDialog::event(event);
 }
 
-// Once the window manager has framed the shown window, its frame is kept for the next
-// showing; and where the frame is not where it was meant to be (the estimate was wrong),
-// the window is centred once more.
-void FixedWindow::checkFrame() {
-    QWindow* window = windowHandle();
-    if (window == nullptr || ++m_frameChecks > kFrameChecks) {
-        m_frameCheck.stop();
-        return;
-    }
-    if (!window->isExposed()) return;
-    const QMargins frame = window->frameMargins();
-    if (frame.isNull() && ++m_unframedChecks < kUnframedChecks) return;
-    m_frameCheck.stop();
-    m_frame = frame;
-    const QPoint centred =
-        centredClientPosition(m_area, size(), frame) - QPoint(frame.left(), frame.top());
-    if (window->framePosition() != centred) window->setFramePosition(centred);
+// Under X11 Qt does not activate a blocked window that the window manager focuses; it asks
+// for the modal window instead, which a window manager that prevents focus stealing refuses.
+bool FixedWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    if (receivedFocus(eventType, message)) handOnToModal();
+    return QDialog::nativeEvent(eventType, message, result);
+}
+
+void FixedWindow::handOnToModal() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || modal == this || !modal->isVisible()) return;
+    // Asked once this activation is over, so that it does not run inside it.
+    QMetaObject::invokeMethod(
+        modal,
+        [modal = QPointer<QWidget>(modal)] {
+            if (modal != nullptr && modal->isVisible() && modal->windowHandle() != nullptr) {
+                activateForUser(*modal->windowHandle());
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace zellupo

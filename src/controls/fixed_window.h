@@ -7,8 +7,7 @@
 // desktop's theme sets for the application before or after start-up. A window opened from
 // another one (its opener) is a dialog that stays in front of it: the desktop knows it as
 // its transient. While a modal window is open the keyboard stays with it: a window it blocks
-// that the desktop activates (a Wayland compositor does, on a click) hands the activation
-// on to it.
+// that the desktop activates or focuses (on a click) hands the activation on to it.
 //
 // Keys work as the program's users expect of a dialog: Enter presses the button that has the
 // focus, else the window's default button if it has one; Escape closes nothing. A window may
@@ -22,8 +21,8 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QMargins>
 #include <QString>
-#include <QTimer>
 #include <optional>
 
 namespace zellupo {
@@ -62,24 +61,19 @@ protected:
     // Escape closes nothing: no window of the program has a cancel button.
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     bool event(QEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
-    void showCentred();
-    void checkFrame();
+    // Hands an activation of this window on to the modal window that blocks it.
+    void handOnToModal();
+    void showCentred(const std::optional<QMargins>& frame);
 
     bool m_built = false;
+    // Shown once its frame is known (window_placement.h); hiding it before that cancels.
+    bool m_showPending = false;
     QWidget* m_initialFocus = nullptr;
     QWidget* m_opener = nullptr;
-    // The frame the window manager gave this window when it was last shown.
-    std::optional<QMargins> m_frame;
-    // The screen area the shown window is centred in.
-    QRect m_area;
-    // Runs for a moment after the window is shown, until the window manager has framed it.
-    QTimer m_frameCheck;
-    int m_frameChecks = 0;
-    int m_unframedChecks = 0;
 };
 
 }  // namespace zellupo

@@ -14,9 +14,9 @@
 #include <memory>
 
 #include "about/about_settings.h"
-#include "about/link_label.h"
 #include "about/opened_targets.h"
 #include "about/read_me_window.h"
+#include "controls/link_label.h"
 #include "support/find_control.h"
 
 namespace zellupo {
@@ -126,18 +126,17 @@ TEST_F(AboutBoxTest, TheLinkOpensTheWebSitesIndexPage) {
     box->close();
 }
 
-// Every label shows its whole text inside its panel, with this machine's facts too.
-// The texts of the box's labels in the order a screen reader walks them, one per row: a
-// caption and its value read as one text.
+// The texts of the box's labels in the order a screen reader walks them: a label that is the
+// label of another control is read with that control, not on its own.
 void collectTexts(QAccessibleInterface* node, QStringList& texts) {
-    if (node->role() == QAccessible::StaticText) {
-        const QString text = node->text(QAccessible::Name).simplified();
-        if (!text.isEmpty() && (texts.isEmpty() || texts.back() != text)) texts << text;
+    if (node->role() == QAccessible::StaticText &&
+        node->relations(QAccessible::Labelled).isEmpty()) {
+        texts << node->text(QAccessible::Name).simplified();
     }
     for (int i = 0; i < node->childCount(); ++i) collectTexts(node->child(i), texts);
 }
 
-TEST_F(AboutBoxTest, AReaderReadsEachRowAsCaptionAndValueInOrder) {
+TEST_F(AboutBoxTest, AReaderReadsEachRowOnceAsCaptionAndValueInOrder) {
     box->show();
     QStringList texts;
     collectTexts(QAccessible::queryAccessibleInterface(box.get()), texts);
@@ -146,9 +145,18 @@ TEST_F(AboutBoxTest, AReaderReadsEachRowAsCaptionAndValueInOrder) {
                                   "O.S : Windows 95", "Version : 4.0", "Build : 950",
                                   "User : Ann Example", "Organisation : Example Club",
                                   "C.P.U : Intel Pentium", "Total Memory : 15876 KB"}));
+    // Each caption is its value's label.
+    for (int row = 1; row <= AboutBox::kFactCount; ++row) {
+        QAccessibleInterface* value = QAccessible::queryAccessibleInterface(factValue(row));
+        const auto labels = value->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1) << row;
+        EXPECT_EQ(labels.front().first->object()->objectName(),
+                  QStringLiteral("factCaption%1").arg(row));
+    }
     box->hide();
 }
 
+// Every label shows its whole text inside its panel, with this machine's facts too.
 TEST_F(AboutBoxTest, NoLabelIsClipped) {
     AboutBox real(gatherSystemFacts());
     for (AboutBox* shown : {box.get(), &real}) {

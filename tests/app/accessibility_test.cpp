@@ -13,13 +13,13 @@
 #include <map>
 
 #include "about/about_box.h"
-#include "about/link_label.h"
 #include "about/opened_targets.h"
 #include "about/read_me_window.h"
 #include "app/window_set.h"
 #include "controls/digit_display.h"
 #include "controls/gauge.h"
 #include "controls/label.h"
+#include "controls/link_label.h"
 #include "controls/radio_group.h"
 #include "controls/spin_edit.h"
 #include "controls/timer.h"

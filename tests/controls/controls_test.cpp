@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,7 @@
 #include "base/error.h"
 #include "controls/connect_guarded.h"
 #include "controls/digit_display.h"
+#include "controls/fixed_window.h"
 #include "controls/gauge.h"
 #include "controls/images.h"
 #include "controls/label.h"
@@ -337,6 +339,14 @@ TEST(WindowPlacement, TheClientGoesWhereItsFrameIsCentred) {
 
 // The desktop's own file chooser is used where the desktop offers one; without one, as here,
 // the toolkit's own dialog comes up, with the program's title.
+// A reader names the main window a frame, and a window opened from it a dialog.
+TEST(FixedWindow, TheMainWindowIsAFrameTheOthersAreDialogs) {
+    FixedWindow main(QStringLiteral("Main"), 100, 80, Border::Single);
+    FixedWindow dialog(QStringLiteral("Dialog"), 100, 80, Border::ToolWindow);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&main)->role(), QAccessible::Window);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&dialog)->role(), QAccessible::Dialog);
+}
+
 TEST(SaveDialog, LeavesTheChoiceOfFileChooserToTheDesktop) {
     SaveDialog save;
     save.title = QStringLiteral("Save Zellupo Data File");

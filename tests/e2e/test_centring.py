@@ -1,9 +1,10 @@
 """Every window is centred on the screen from the first frame in which it is seen and never
-moves while it is open - at every start and every opening, also while the machine is busy -
-and is mapped at its own size from the start. This holds under a window manager that frames
-the windows, under one that draws no frame and with no window manager at all. Each window
-opened from another is a dialog that stays in front of it (the window manager knows it as
-that window's transient), and the windows carry their icon at every size from 16 to 256.
+moves while it is open - at every start and every opening, with the machine idle and while it
+is busy - and is mapped at its own size from the start. This holds under window managers that
+frame the windows (openbox, KWin, mutter), under one that draws no frame and with no window
+manager at all. Each window opened from another is a dialog that stays in front of it (the
+window manager knows it as that window's transient), and the windows carry their icon at
+every size from 16 to 256.
 
 The display is watched from this process: the test sees the geometry each window had when
 it was mapped and every geometry it had while on screen, not only where it ends up."""
@@ -13,11 +14,13 @@ import tempfile
 import unittest
 
 from desktop import Desktop, ProgramFolder, Zellupo, stop
-from xsession import XSession
+from xsession import TimedOut, XSession
 
 EXECUTABLE = os.environ["ZELLUPO"]
-OPENINGS = int(os.environ.get("ZELLUPO_CENTRING_OPENINGS", "30"))
-STARTS = int(os.environ.get("ZELLUPO_CENTRING_STARTS", "10"))
+# Enough starts and openings to catch a window manager placing a window before the program's
+# wish is known (that showed in more than one start in three), few enough for the test suite.
+STARTS = int(os.environ.get("ZELLUPO_CENTRING_STARTS", "4"))
+OPENINGS = int(os.environ.get("ZELLUPO_CENTRING_OPENINGS", "3"))
 SIZES = {
     "Zellupo": (334, 308),
     "About Zellupo": (229, 259),
@@ -37,20 +40,19 @@ UNDECORATED = """<?xml version="1.0"?>
 
 
 class Centring(ProgramFolder):
-    """Starts and opens windows on a desktop of its own (`window_manager`, a command or
-    None) while two busy loops keep both cores of a small machine occupied."""
+    """Starts the program and opens every window on a desktop of its own (`window_manager`,
+    a command or None), first with the machine idle, then while two busy loops keep both
+    cores of a small machine occupied. Every window is closed with its own button, so that
+    the same keys work under every window manager and without one."""
     window_manager = ("openbox", "--sm-disable")
 
     @classmethod
     def setUpClass(cls):
         cls.desktop = Desktop(cls.window_manager_command())
-        cls.load = []
         try:
             cls.x = XSession(cls.desktop.env["DISPLAY"])
-            cls.load = [subprocess.Popen(["sh", "-c", "while :; do :; done"])
-                        for _ in range(2)]
         except BaseException:
-            cls.tearDownClass()
+            cls.desktop.close()
             raise
 
     @classmethod
@@ -59,11 +61,57 @@ class Centring(ProgramFolder):
 
     @classmethod
     def tearDownClass(cls):
-        for loop in cls.load:
-            stop(loop)
-        if hasattr(cls, "x"):
-            cls.x.close()
+        cls.x.close()
         cls.desktop.close()
+
+    def test_1_every_window_is_centred_from_its_first_frame_on_an_idle_machine(self):
+        self.tour()
+
+    def test_2_every_window_is_centred_from_its_first_frame_on_a_busy_machine(self):
+        for _ in range(2):
+            loop = subprocess.Popen(["sh", "-c", "while :; do :; done"])
+            self.addCleanup(stop, loop)
+        self.tour()
+
+    def tour(self):
+        x = self.x
+        for start in range(1, STARTS + 1):
+            main = self.start(f"main window, start {start}")
+            x.activate(main.client)
+            if start < STARTS:
+                self.end(main)
+                self.assertStayedCentred(main, f"main window, start {start}")
+        self.assertEqual(x.icon_sizes(main.client), ICON_SIZES)
+
+        about = self.open_centred(main, "alt+a", "About Zellupo", OPENINGS, "alt+o")
+        # The read-me window's Return button has the focus.
+        read_me = self.open_centred(about, "alt+r", "Additional Stuff I Want You To Read",
+                                    OPENINGS, "Return")
+        self.close(read_me, "Return")
+        self.assertStayedCentred(read_me, "read-me window, last opening")
+        self.close(about, "alt+o")
+        self.assertStayedCentred(about, "About box, last opening")
+
+        favourites = self.open_centred(main, "alt+f", "Enter Favourite Numbers", OPENINGS,
+                                       "alt+c")
+        self.close(favourites, "alt+c")
+        self.assertStayedCentred(favourites, "favourites, last opening")
+
+        # View opens the log once the first draw has ended.
+        x.keys(main.client, "alt+g")
+        x.wait(lambda: self.viewed(main), 30.0, "the end of the draw")
+        self.close(x.wait_window("Draws Data"), "alt+e")
+        draws = self.open_centred(main, "alt+v", "Draws Data", OPENINGS, "alt+e")
+        self.close(draws, "alt+e")
+        self.assertStayedCentred(draws, "Draws Data, last opening")
+        self.end(main)
+        self.assertStayedCentred(main, "main window, last start")
+
+    def viewed(self, main):
+        """Presses View and tells whether the log opened."""
+        self.x.keys(main.client, "alt+v")
+        self.x.pump(0.3)
+        return self.x.windows("Draws Data")
 
     def start(self, what):
         self.app = Zellupo(self.desktop, EXECUTABLE, self.folder, wait=False)
@@ -80,15 +128,17 @@ class Centring(ProgramFolder):
     def assertStayedCentred(self, seen, what):
         """The window's frame was centred in every geometry it had on screen, from the
         first, and kept the size of the window's client area and its frame throughout."""
-        for geometry in seen.geometries:
-            self.assertCentred(seen, geometry, what)
+        self.assertEqual(len(seen.geometries), 1,
+                         f"{what}: the window moved or changed its size after it was first "
+                         f"seen: {seen.geometries}")
         left, right, top, bottom = seen.extents
         width, height = SIZES[seen.title]
-        expected = (width + left + right, height + top + bottom)
-        for geometry in seen.geometries:
-            self.assertEqual(geometry[2:], expected,
-                             f"{what}: a frame of another size than the window's on screen: "
-                             f"{seen.geometries}")
+        # Mutter's frame window has an invisible border of a pixel around what it draws.
+        border = {(seen.first[2] - width - left - right) / 2,
+                  (seen.first[3] - height - top - bottom) / 2}
+        self.assertTrue(border in ({0}, {1}),
+                        f"{what}: a frame of another size than the window's on screen: "
+                        f"{seen.geometries}, frame extents {seen.extents}")
 
     def close(self, seen, keys):
         self.x.keys(seen.client, keys)
@@ -101,7 +151,7 @@ class Centring(ProgramFolder):
         self.app.close()
         self.app = None
 
-    def open_centred(self, opener, keys, title, count, close_keys="alt+F4"):
+    def open_centred(self, opener, keys, title, count, close_keys):
         """Opens the window `count` times from `opener`, checks each showing and leaves
         the last one open."""
         for opening in range(1, count + 1):
@@ -120,63 +170,53 @@ class Centring(ProgramFolder):
         return seen
 
 
-class FramedWindowsTest(Centring, unittest.TestCase):
-    def test_every_showing_of_every_window_is_centred_from_its_first_frame(self):
+class ModalActivation:
+    """A window manager that activates the windows: clicking a window that a modal window
+    blocks leaves the modal window active, as the desktop shows it."""
+
+    def test_3_a_click_on_a_blocked_window_leaves_the_modal_window_active(self):
         x = self.x
-        for start in range(1, STARTS + 1):
-            main = self.start(f"main window, start {start}")
-            x.activate(main.client)
-            if start < STARTS:
-                self.end(main)
-                self.assertStayedCentred(main, f"main window, start {start}")
-        self.assertEqual(x.icon_sizes(main.client), ICON_SIZES)
-
-        about = self.open_centred(main, "alt+a", "About Zellupo", OPENINGS)
-        read_me = self.open_centred(about, "alt+r", "Additional Stuff I Want You To Read",
-                                    OPENINGS)
-        self.close(read_me, "alt+F4")
-        self.assertStayedCentred(read_me, "read-me window, last opening")
-        self.close(about, "alt+F4")
-        self.assertStayedCentred(about, "About box, last opening")
-
-        favourites = self.open_centred(main, "alt+f", "Enter Favourite Numbers", OPENINGS)
-        self.close(favourites, "alt+F4")
-        self.assertStayedCentred(favourites, "favourites, last opening")
-
-        # View opens the log once the first draw has ended.
-        x.keys(main.client, "alt+g")
-        x.wait(lambda: self.viewed(main), 30.0, "the end of the draw")
-        self.close(x.wait_window("Draws Data"), "alt+e")
-        draws = self.open_centred(main, "alt+v", "Draws Data", OPENINGS)
-        self.close(draws, "alt+e")
-        self.assertStayedCentred(draws, "Draws Data, last opening")
+        self.app = Zellupo(self.desktop, EXECUTABLE, self.folder, wait=False)
+        main = x.wait_window("Zellupo")
+        x.keys(main.client, "alt+a")
+        about = x.wait_window("About Zellupo")
+        x.activate(about.client)
+        del x.activations[:]
+        # The main window's frame reaches left of the About box.
+        left, top, _, height = main.geometries[-1]
+        x.click(left + 20, top + height // 2)
+        # A window manager may activate the main window first (KWin does), or keep the
+        # About box active throughout (mutter may).
+        try:
+            x.wait(lambda: main.client in x.activations, 2.0, "the main window's activation")
+        except TimedOut:
+            pass
+        x.wait(lambda: x.active() == about.client, 10.0,
+               f"the About box to be active again (active: {x.activations})")
+        x.pump(0.5)
+        self.assertEqual(x.active(), about.client, f"activations: {x.activations}")
+        self.close(about, "alt+o")
         self.end(main)
-        self.assertStayedCentred(main, "main window, last start")
-
-    def viewed(self, main):
-        """Presses View and tells whether the log opened."""
-        self.x.keys(main.client, "alt+v")
-        self.x.pump(0.3)
-        return self.x.windows("Draws Data")
 
 
-class UnframedWindowsTest(Centring):
-    """A desktop whose window manager draws no frame, or that has no window manager: the
-    client alone is centred, at once."""
-
-    def test_the_windows_are_centred_from_their_own_size(self):
-        for start in range(1, 4):
-            main = self.start(f"main window, start {start}")
-            self.x.activate(main.client)
-            # Its Ok button closes the About box where no window manager offers Alt+F4.
-            about = self.open_centred(main, "alt+a", "About Zellupo", 3, "alt+o")
-            self.close(about, "alt+o")
-            self.assertStayedCentred(about, f"About box, start {start}")
-            self.end(main)
-            self.assertStayedCentred(main, f"main window, start {start}")
+class OpenboxTest(ModalActivation, Centring, unittest.TestCase):
+    pass
 
 
-class UndecoratedWindowsTest(UnframedWindowsTest, unittest.TestCase):
+class KWinTest(ModalActivation, Centring, unittest.TestCase):
+    """KDE's window manager cannot be asked for a frame before it frames a window, and
+    refuses a program's own request to activate one of its windows after a click on
+    another."""
+    window_manager = ("kwin_x11", "--replace")
+
+
+class MutterTest(ModalActivation, Centring, unittest.TestCase):
+    window_manager = ("mutter", "--x11", "--replace")
+
+
+class UndecoratedTest(Centring, unittest.TestCase):
+    """A window manager that draws no frame: the client alone is centred."""
+
     @classmethod
     def window_manager_command(cls):
         cls.config = tempfile.NamedTemporaryFile("w", suffix=".xml", prefix="zellupo-rc-")
@@ -190,7 +230,7 @@ class UndecoratedWindowsTest(UnframedWindowsTest, unittest.TestCase):
         cls.config.close()
 
 
-class NoWindowManagerTest(UnframedWindowsTest, unittest.TestCase):
+class NoWindowManagerTest(Centring, unittest.TestCase):
     window_manager = None
 
 

@@ -1,7 +1,8 @@
-"""A screen reader drives Zellupo through the accessibility bus (AT-SPI): its Toggle on a
-"You Pick" item is a choice like a click, and the choice is the one saved at exit; a draw's
-numbers stand in a notification it can read again; the number box is one spin box whose value
-it sets through the box's rules and never writes as text; the gauge offers nothing to do."""
+"""A screen reader drives Zellupo through the accessibility bus (AT-SPI): the main window is a
+frame; its Toggle on a "You Pick" item is a choice like a click, and the choice is the one saved
+at exit; a draw's numbers stand in a notification it can read again; the number box is one
+spin box whose value it sets through the box's rules and never writes as text; the gauge
+offers nothing to do."""
 import os
 import shutil
 import tempfile
@@ -63,6 +64,9 @@ class ScreenReaderTest(unittest.TestCase):
         found = self.find_all(lambda node: node.getRoleName() == "label"
                               and node.name.endswith(" inclusive"))
         return found[0].name if found else None
+
+    def test_0_the_main_window_is_a_frame(self):
+        self.find("Zellupo", "frame")
 
     def test_1_a_draw_leaves_its_numbers_in_a_notification(self):
         import pyatspi

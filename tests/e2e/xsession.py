@@ -50,6 +50,7 @@ class XSession:
         self.client_of = {}  # frame -> client
         self.mapped = {}     # frame -> Seen
         self.seen = []       # every showing, in order
+        self.activations = []  # every window the window manager has named active, in order
         self.display.sync()
 
     def close(self):
@@ -104,6 +105,10 @@ class XSession:
         select.select([self.display.fileno()], [], [], min(timeout, 0.1))
 
     def handle(self, event):
+        if event.type == X.PropertyNotify:
+            if event.window == self.root and event.atom == self.atom("_NET_ACTIVE_WINDOW"):
+                self.activations.append(self.active())
+            return
         # Events about the root window's children: CreateNotify names the root as the
         # parent, the others as the window they were reported on.
         if getattr(event, "event", getattr(event, "parent", None)) != self.root:
@@ -114,7 +119,11 @@ class XSession:
             self.geometry[event.window.id] = geometry
             seen = self.mapped.get(event.window.id)
             if seen is not None and geometry != seen.geometries[-1]:
-                seen.geometries.append(geometry)
+                seen.extents = self.frame_extents(seen.client)
+                if self.building(seen):
+                    seen.geometries[0] = geometry
+                else:
+                    seen.geometries.append(geometry)
         elif event.type == X.ReparentNotify and event.parent != self.root:
             frame = self.top_level(event.parent)
             if frame is not None:
@@ -125,8 +134,8 @@ class XSession:
             title = self.title(client)
             if title is not None and frame in self.geometry:
                 seen = Seen(frame, client, title, self.geometry[frame])
-                # The window manager names the frame before it maps it.
                 seen.extents = self.frame_extents(client)
+                seen.client_size = self.client_size(client) if frame != client else None
                 self.mapped[frame] = seen
                 self.seen.append(seen)
         elif event.type == X.UnmapNotify:
@@ -136,6 +145,18 @@ class XSession:
         elif event.type == X.DestroyNotify:
             self.geometry.pop(event.window.id, None)
             self.client_of.pop(event.window.id, None)
+
+    def building(self, seen):
+        """Whether the window manager is still building the frame it has mapped: a frame
+        without its client mapped in it, or smaller than the client with its frame extents,
+        shows nothing of the window yet (KWin maps a frame of one pixel and sizes it once
+        the client is in it; mutter maps its frame before the client and sizes it first)."""
+        if seen.client_size is None:
+            return False
+        left, right, top, bottom = seen.extents
+        width, height = seen.client_size
+        return (seen.first[2] < width + left + right or seen.first[3] < height + top + bottom
+                or not self.viewable(seen.client))
 
     def top_level(self, window):
         """The child of the root that holds `window`."""
@@ -182,7 +203,9 @@ class XSession:
         return value[0] if value is not None and len(value) else None
 
     def windows(self, title):
-        return [seen for seen in self.mapped.values() if seen.title == title]
+        """The showings of windows named `title` on screen, once their frame is built."""
+        return [seen for seen in self.mapped.values()
+                if seen.title == title and not self.building(seen)]
 
     def wait_window(self, title, timeout=20.0):
         return self.wait(lambda: (self.windows(title) or [None])[-1], timeout,
@@ -197,7 +220,10 @@ class XSession:
         return x + width / 2 - self.size[0] / 2, y + height / 2 - self.size[1] / 2
 
     def client_size(self, window_id):
-        geometry = self.resource(window_id).get_geometry()
+        try:
+            geometry = self.resource(window_id).get_geometry()
+        except error.XError:
+            return None
         return geometry.width, geometry.height
 
     def viewable(self, window_id):
@@ -259,6 +285,13 @@ class XSession:
         if not code:
             raise ValueError(f"no key for '{name}'")
         return code
+
+    def click(self, x, y):
+        """Clicks the first button at (x, y) of the screen."""
+        xtest.fake_input(self.display, X.MotionNotify, x=x, y=y)
+        xtest.fake_input(self.display, X.ButtonPress, 1)
+        xtest.fake_input(self.display, X.ButtonRelease, 1)
+        self.display.sync()
 
     def keys(self, window_id, *combinations):
         """Types each combination ("alt+a", "Return") into the window, once it has the
