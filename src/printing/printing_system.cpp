@@ -106,15 +106,33 @@ struct PrintingConnection {
 
 namespace {
 
-// How often a wait for the scheduler looks at the clock.
-constexpr double kWaitSliceSeconds = 0.25;
 // Requests go to the scheduler itself, which finds the printer by the printer-uri.
 constexpr const char* kResource = "/";
 
-// The library asks this whenever a wait on the connection has lasted one slice.
+// The time from now to the exchange's deadline, in seconds, at least a millisecond (the
+// library takes no time at all for a minute).
+double secondsLeft(const PrintingConnection& connection) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        connection.deadline - Clock::now());
+    return static_cast<double>(std::max<std::chrono::milliseconds::rep>(left.count(), 1)) / 1000;
+}
+
+int keepWaiting(http_t* http, void* data);
+
+// Every wait on the connection lasts until the scheduler answers or the deadline of the
+// exchange comes: the thread sleeps through it, with no wake-up on the way.
+void waitUntilDeadline(PrintingConnection& connection) {
+    httpSetTimeout(connection.http, secondsLeft(connection), keepWaiting, &connection);
+}
+
+// The library asks this when a wait on the connection has lasted the time set above; one
+// that ended a moment early waits the rest.
 int keepWaiting(http_t*, void* data) {
     auto* connection = static_cast<PrintingConnection*>(data);
-    if (Clock::now() < connection->deadline) return 1;
+    if (Clock::now() < connection->deadline) {
+        waitUntilDeadline(*connection);
+        return 1;
+    }
     connection->timedOut = true;
     return 0;
 }
@@ -131,6 +149,7 @@ public:
     explicit Exchange(PrintingConnection& connection)
         : m_connection(connection), m_start(Clock::now()) {
         m_connection.deadline = m_start + m_connection.patienceLeft;
+        if (m_connection.http != nullptr) waitUntilDeadline(m_connection);
         // The library keeps this for each thread, and each exchange may run on another one.
         cupsSetPasswordCB2(noPassword, nullptr);
     }
@@ -248,7 +267,7 @@ PrintingSystem::PrintingSystem(std::chrono::milliseconds patience, PrinterFound 
         throw Error(printerFound == PrinterFound::Earlier ? kPrintingSystemLost
                                                           : kNoDefaultPrinter);
     }
-    httpSetTimeout(m_connection->http, kWaitSliceSeconds, keepWaiting, m_connection.get());
+    waitUntilDeadline(*m_connection);
 }
 
 PrintingSystem::~PrintingSystem() {
