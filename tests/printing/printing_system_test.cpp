@@ -153,10 +153,9 @@ TEST_F(PrintingSystemTest, AWaitForASilentSchedulerSleepsUntilThePatienceEnds) {
         return usage.ru_nvcsw;
     };
     const long before = switches();
-    EXPECT_EQ(errorOf([] {
-                  (void)PrintingSystem(std::chrono::milliseconds(2000)).defaultPrinter();
-              }),
-              kPrintingSystemNoAnswer);
+    EXPECT_EQ(
+        errorOf([] { (void)PrintingSystem(std::chrono::milliseconds(2000)).defaultPrinter(); }),
+        kPrintingSystemNoAnswer);
     // A wait woken four times a second would switch eight times in those two seconds.
     EXPECT_LE(switches() - before, 3);
 }
