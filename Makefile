@@ -46,7 +46,6 @@ test: deps-test configure
 bench: deps-test configure
 	@cmake --build $(BUILD) -j $(JOBS)
 	@./$(BUILD)/bench/engine_bench
-	@./$(BUILD)/bench/growth_bench
 	@python3 bench/startup_bench.py $(BUILD)
 
 # The Debian package, made from the ordinary build: build/zellupo_<version>_amd64.deb.

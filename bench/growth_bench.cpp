@@ -1,10 +1,11 @@
 // How the costs of the log view and of printing grow with the log: each is measured at a
 // small and a large log and printed as a ratio on a "growth:" line of its own.
 //
-// The program's own window set is made as the program makes it (offscreen unless a platform
+// The program's own window set is made as the program makes it (on the display's own
+// platform when bench/startup_bench.py runs this under its Xvfb; offscreen when no platform
 // is chosen), and the functions that the buttons and the cycle call are timed: a draw's
 // log update (the Draws Data window's appendLine, after the window was built by a View), a
-// later View (the Draws Data window's showLog, the window closed as soon as it is up), the first
+// later View (the Draws Data window's showLog, the window closed once it has painted), the first
 // View against one setPlainText of the same lines into a bare text view, and the print
 // layout of the log per line with the printing font's real measurements, and the longest
 // stall of the GUI thread during a whole print. Lines of 7 numbers of 99. Every figure is a
@@ -13,10 +14,12 @@
 // The memory that the log view costs is the peak resident memory of two separate runs of
 // this program, each started by bench/measured_run (which counts the run's own memory): one
 // makes the draws with the Draws Data window viewed before and after them, so that the view
-// is built and then shows every line, the other makes them with the window never built.
+// is built and then shows every line, one views it only after them, so that the view is
+// first built then, and one makes them with the window never built.
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QPageSize>
 #include <QPainter>
@@ -30,6 +33,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +65,30 @@ void printGrowth(const char* what, double ratio) {
     std::printf("growth: %s = %.2f\n", what, ratio);
     std::fflush(stdout);
 }
+
+// Closes a window at the first turn of the event loop after it has painted.
+class ClosedAfterPaint : public QObject {
+public:
+    explicit ClosedAfterPaint(QWidget& window) : m_window(window) {
+        m_window.installEventFilter(this);
+    }
+    ClosedAfterPaint(const ClosedAfterPaint&) = delete;
+    ClosedAfterPaint& operator=(const ClosedAfterPaint&) = delete;
+    ~ClosedAfterPaint() override { m_window.removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &m_window && event->type() == QEvent::Paint && !m_painted) {
+            m_painted = true;
+            QTimer::singleShot(0, &m_window, [this] { m_window.close(); });
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+    bool m_painted = false;
+};
 
 // The program's windows with a log of `draws` lines of 7 numbers of 99.
 class Run {
@@ -97,9 +125,9 @@ public:
                10;
     }
 
-    // View, the window closed as soon as it is up.
+    // View, the window closed once it has painted.
     void view() {
-        QTimer::singleShot(0, &drawsData(), [this] { drawsData().close(); });
+        ClosedAfterPaint closer(drawsData());
         drawsData().showLog(m_session.drawNumber, "12/31/97", "11:58:07 PM");
     }
 
@@ -225,30 +253,33 @@ PrintStall printStall(const QString& settingsPath, int count) {
     return stalls[1];
 }
 
-// The run that the memory figure measures: `draws` draws, and when `viewed`, a View before
-// and after them.
-void memoryRun(const QString& settingsPath, bool viewed, int draws) {
+// When the runs that the memory figures measure view the log: never, before the draws and
+// after them, or only after them (the view first built then).
+enum class Viewed { Never, BeforeAndAfter, After };
+constexpr const char* kViewedNames[] = {"never", "before-and-after", "after"};
+
+// The run that a memory figure measures: `draws` draws, viewed as `viewed` says.
+void memoryRun(const QString& settingsPath, Viewed viewed, int draws) {
     Run run(settingsPath, 0);
-    if (viewed) run.view();
+    if (viewed == Viewed::BeforeAndAfter) run.view();
     for (int i = 0; i < draws; ++i) run.draw();
-    if (viewed) run.view();
+    if (viewed != Viewed::Never) run.view();
 }
 
 constexpr const char* kMemoryRunOption = "--memory-run";
 
 // The peak resident memory in KiB of a memory run of this program, the median of three, each
 // started by measured_run.
-long memoryRunPeakKiB(bool viewed, int draws) {
+long memoryRunPeakKiB(Viewed viewed, int draws) {
     const QString launcher =
         QCoreApplication::applicationDirPath() + QStringLiteral("/measured_run");
     std::vector<long> peaks;
     for (int i = 0; i < 3; ++i) {
         QProcess run;
         run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        run.start(
-            launcher,
-            {QCoreApplication::applicationFilePath(), QLatin1String(kMemoryRunOption),
-             viewed ? QStringLiteral("viewed") : QStringLiteral("never"), QString::number(draws)});
+        run.start(launcher,
+                  {QCoreApplication::applicationFilePath(), QLatin1String(kMemoryRunOption),
+                   QLatin1String(kViewedNames[static_cast<int>(viewed)]), QString::number(draws)});
         if (!run.waitForFinished(-1) || run.exitStatus() != QProcess::NormalExit ||
             run.exitCode() != 0) {
             std::fprintf(stderr, "the memory run did not end well\n");
@@ -281,8 +312,13 @@ int main(int argc, char* argv[]) {
     const QTemporaryDir settingsDir;
     const QString settings = settingsDir.filePath(QStringLiteral("Zellupo.ini"));
     if (argc == 4 && std::strcmp(argv[1], kMemoryRunOption) == 0) {
-        memoryRun(settings, std::strcmp(argv[2], "viewed") == 0, std::atoi(argv[3]));
-        return 0;
+        for (int i = 0; i < static_cast<int>(std::size(kViewedNames)); ++i) {
+            if (std::strcmp(argv[2], kViewedNames[i]) == 0) {
+                memoryRun(settings, static_cast<Viewed>(i), std::atoi(argv[3]));
+                return 0;
+            }
+        }
+        return 2;
     }
 
     const auto growth = [&settings](const char* what, double (*measure)(const QString&, int)) {
@@ -311,11 +347,17 @@ int main(int argc, char* argv[]) {
     printGrowth("longest stall of the GUI thread / the whole print, at 100000 lines",
                 print.longestMs / print.wholeMs);
 
-    const long viewedKiB = memoryRunPeakKiB(true, 100000);
-    const long neverKiB = memoryRunPeakKiB(false, 100000);
-    std::printf("peak memory   at 100000 draws: log view built %7.1f MB   never built %7.1f MB\n",
-                static_cast<double>(viewedKiB) / 1024, static_cast<double>(neverKiB) / 1024);
+    const long viewedKiB = memoryRunPeakKiB(Viewed::BeforeAndAfter, 100000);
+    const long lateKiB = memoryRunPeakKiB(Viewed::After, 100000);
+    const long neverKiB = memoryRunPeakKiB(Viewed::Never, 100000);
+    std::printf(
+        "peak memory   at 100000 draws: log view built before %7.1f MB   first built at"
+        " 100000 %7.1f MB   never built %7.1f MB\n",
+        static_cast<double>(viewedKiB) / 1024, static_cast<double>(lateKiB) / 1024,
+        static_cast<double>(neverKiB) / 1024);
     printGrowth("memory with the log view built / never built, at 100000 draws",
                 static_cast<double>(viewedKiB) / static_cast<double>(neverKiB));
+    printGrowth("memory with the log view first built at 100000 draws / never built",
+                static_cast<double>(lateKiB) / static_cast<double>(neverKiB));
     return 0;
 }

@@ -4,17 +4,20 @@ program (one empty window of the main window's size that quits after its first p
 against the same window with one line of text, which pays what every program that draws
 text pays for its fonts.
 
+First runs bench/growth_bench (the log view and printing as the log grows) on that display.
 Both start alternately under one Xvfb (started with -noreset, so that it does not reset
 after every client) with a private session bus, each from the small launcher measured_run,
 which counts the program's own time, memory and reads. Prints the median ratios of
 whole-process wall time and peak memory; then Zellupo's start-up with a 10 MB settings file
 against a small one (time as a "growth:" line, and peak memory and the bytes read as
-multiples of the file's size); then Zellupo's CPU use over 10 s idle before its first draw
-and 10 s after it.
+multiples of the file's size); then the instructions that each start-up runs to the end of
+its first paint, counted by valgrind's callgrind, which no load on the machine changes; then
+Zellupo's CPU use over 10 s idle before its first draw and 10 s after it.
 
 Usage: startup_bench.py [BUILD_DIR]   (RUNS=n sets the number of start-ups of each)
 """
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -88,6 +91,28 @@ def idle_cpu(env, workdir):
     return idle_before, idle_after
 
 
+def instructions(command, env, workdir):
+    """The instructions that one start-up runs until the first turn of its event loop after
+    the first paint (bench/first_paint.h stops the count there), or None without valgrind."""
+    if shutil.which("valgrind") is None:
+        return None
+    out = os.path.join(workdir, "callgrind.out")
+    subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out] + command,
+                   env=env, cwd=workdir, check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+    with open(out) as counts:
+        total = next(int(m.group(1)) for line in counts
+                     if (m := re.match(r"totals: (\d+)", line)))
+    os.remove(out)
+    return total
+
+
+def run_growth_bench(env):
+    """The log view and printing as the log grows, on this display's X11 platform."""
+    sys.stdout.flush()
+    subprocess.run([os.path.join(BUILD, "bench", "growth_bench")], env=env, check=True)
+
+
 SETTINGS_SIZE = 10 * 1024 * 1024
 
 
@@ -149,6 +174,7 @@ def main():
     env["DBUS_SESSION_BUS_ADDRESS"] = address
     workdir = tempfile.mkdtemp(prefix="zellupo-bench-")
     try:
+        run_growth_bench(env)
         settings, written = prepare_settings(workdir)
         programs = {name: [os.path.join(BUILD, "bench", "startup_" + name)]
                     for name in ("empty", "text", "zellupo")}
@@ -160,7 +186,7 @@ def main():
         print(f"peak RSS   empty {m['empty'] / 1024:6.1f} MiB  text {m['text'] / 1024:6.1f} MiB"
               f"  zellupo {m['zellupo'] / 1024:6.1f} MiB")
         print(f"           ratio to empty {m['zellupo'] / m['empty']:.2f} (budget 1.15)"
-              f"   to text {m['zellupo'] / m['text']:.2f}")
+              f"   to text {m['zellupo'] / m['text']:.2f} (budget 1.05)")
         time.sleep(max(0.0, written + SETTINGS_SETTLE_SECONDS - time.monotonic()))
         t, m, r = median_runs(settings, env, workdir)
         print(f"settings   small {t['small'] * 1000:6.1f} ms   10 MB {t['large'] * 1000:6.1f} ms"
@@ -173,6 +199,13 @@ def main():
                   f" (the file read once a run: 1)")
         print("growth: start-up with a 10 MB settings file / with a small one = "
               f"{t['large'] / t['small']:.2f}")
+        counts = {name: instructions(programs[name], env, workdir) for name in ("text", "zellupo")}
+        if None in counts.values():
+            print("start-up instructions: not counted (valgrind is not installed)")
+        else:
+            print(f"start-up instructions: zellupo {counts['zellupo'] / 1e6:.1f} M"
+                  f" / text {counts['text'] / 1e6:.1f} M"
+                  f" = {counts['zellupo'] / counts['text']:.2f} (budget 1.15)")
         before, after = idle_cpu(env, workdir)
         print(f"idle CPU   before the first draw {before:.3f} s in {IDLE_SECONDS:.0f} s"
               f" = {100 * before / IDLE_SECONDS:.2f} % of a core   (budget 0.30 %)")

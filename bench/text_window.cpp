@@ -5,13 +5,18 @@
 #include <QPaintEvent>
 #include <QTimer>
 
+#include "bench/first_paint.h"
+
 namespace {
 
 class TextWindow : public QLabel {
 protected:
     void paintEvent(QPaintEvent* event) override {
         QLabel::paintEvent(event);
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QTimer::singleShot(0, qApp, [] {
+            startUpEnded();
+            QCoreApplication::quit();
+        });
     }
 };
 

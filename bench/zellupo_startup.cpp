@@ -6,6 +6,7 @@
 
 #include "app/window_set.h"
 #include "app/zellupo_main.h"
+#include "bench/first_paint.h"
 #include "mainwindow/main_window.h"
 
 namespace {
@@ -18,7 +19,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == &m_window && event->type() == QEvent::Paint && !m_seen) {
             m_seen = true;
-            QTimer::singleShot(0, &m_window, [this] { m_window.close(); });
+            QTimer::singleShot(0, &m_window, [this] {
+                startUpEnded();
+                m_window.close();
+            });
         }
         return false;
     }

@@ -4,8 +4,9 @@
 #   "run" builds the program with Debian's hardening flags (dpkg-dev) and gives Qt's dialogs
 #   the user's language (Qt's translations); "package" adds what makes the Debian package;
 #   "test" adds what the test suite drives, the package test's checkers (lintian, AppStream,
-#   desktop-file-utils, man) included; "reproducible" adds what shows how two builds of the
-#   package differ (diffoscope); "lint" adds clang-format and clang-tidy.
+#   desktop-file-utils, man) and the benchmarks' instruction counter (valgrind) included;
+#   "reproducible" adds what shows how two builds of the package differ (diffoscope); "lint"
+#   adds clang-format and clang-tidy.
 set -euo pipefail
 
 run_packages=(cmake g++ make dpkg-dev qt6-base-dev libcups2-dev libxcb1-dev qt6-qpa-plugins
@@ -18,7 +19,7 @@ test_packages=(libgtest-dev libbenchmark-dev python3 xvfb xauth xdotool openbox 
                python3-xlib weston qt6-wayland at-spi2-core python3-pyatspi gir1.2-atspi-2.0
                kwin-x11 mutter
                clang libclang-rt-14-dev
-               lintian appstream desktop-file-utils man-db)
+               lintian appstream desktop-file-utils man-db valgrind)
 
 packages=("${run_packages[@]}")
 case "${1:-run}" in

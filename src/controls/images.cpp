@@ -32,7 +32,7 @@ QPixmap resourcePixmap(const QString& path) {
 
 QIcon programIcon() {
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+    for (const int size : {16, 24, 32, 48, 64}) {
         icon.addPixmap(resourcePixmap(QStringLiteral(":/zellupo/zellupo-%1.pixels").arg(size)));
     }
     return icon;

@@ -13,9 +13,12 @@ namespace zellupo {
 // none.
 [[nodiscard]] QPixmap resourcePixmap(const QString& path);
 
-// The program's icon at every size a desktop asks for, 16 to 256 pixels (a task bar on a
-// large screen takes the large ones). Made from pixmaps: an icon made from a file name would
-// first look for icon engine plug-ins, which costs more at start-up than the whole icon.
+// The program's icon at the sizes a window shows it at, 16 to 64 pixels: the title bar, a
+// task bar, the window switcher. The larger ones (128 and 256) are installed into the icon
+// theme with the desktop entry, where task bars and launchers on large screens take them;
+// every window shown would otherwise send them to the display too. Made from pixmaps: an
+// icon made from a file name would first look for icon engine plug-ins, which costs more at
+// start-up than the whole icon.
 [[nodiscard]] QIcon programIcon();
 
 }  // namespace zellupo

@@ -1,10 +1,15 @@
 #include "controls/outline_style.h"
 
+#include <qdrawutil.h>
+
 #include <QPainter>
+#include <QPixmap>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <cmath>
+
+#include "controls/images.h"
 
 namespace zellupo {
 namespace {
@@ -13,6 +18,12 @@ namespace {
 // which smoothing lightens, keeps 3:1.
 constexpr double kOutlineContrast = 3.0;
 constexpr double kDrawnContrast = 4.5;
+
+// Fusion's group frame image (the build copies it from the toolkit's resources into the
+// program's), its border, and the gap Fusion leaves between the caption and the frame.
+constexpr QLatin1StringView kFrameImage(":/zellupo/fusion_groupbox.pixels");
+constexpr int kFrameBorder = 6;
+constexpr int kCaptionGap = 3;
 
 double luminance(const QColor& colour) {
     const auto channel = [](double c) {
@@ -27,50 +38,11 @@ QColor fusionOutline(const QPalette& palette) {
     return palette.color(QPalette::Window).darker(140);
 }
 
-class OutlineStyle : public QProxyStyle {
-public:
-    OutlineStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
-
-    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                       const QWidget* widget) const override {
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
-        if (!needsOutline(option->palette)) return;
-        QRect edge = option->rect;
-        switch (element) {
-            case PE_IndicatorRadioButton:
-            case PE_IndicatorCheckBox:
-            case PE_PanelButtonCommand:
-            case PE_PanelButtonTool:
-            case PE_FrameLineEdit:
-            case PE_FrameGroupBox:
-            case PE_Frame:
-                break;
-            default:
-                return;
-        }
-        if (element == PE_PanelButtonTool && !(option->state & (State_Raised | State_Sunken))) {
-            return;  // a flat tool button has no outline
-        }
-        // Fusion draws a group's frame below its caption.
-        if (element == PE_FrameGroupBox) edge.setTop(edge.top() + groupFrameTop(option, widget));
-        drawOutline(painter, edge, option->palette, element == PE_IndicatorRadioButton);
-    }
-
-private:
-    int groupFrameTop(const QStyleOption* option, const QWidget* widget) const {
-        return qMax(pixelMetric(PM_ExclusiveIndicatorHeight, option, widget),
-                    option->fontMetrics.height()) +
-               3;
-    }
-};
-
-}  // namespace
-
-void drawOutline(QPainter* painter, const QRect& rect, const QPalette& palette, bool round) {
+void drawOutlineIn(QPainter* painter, const QRect& rect, const QColor& colour, bool round) {
     const QRectF edge = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, round);
-    painter->setPen(QPen(outlineColour(palette), 1));
+    painter->setPen(QPen(colour, 1));
     painter->setBrush(Qt::NoBrush);
     if (round) {
         painter->drawEllipse(edge);
@@ -78,6 +50,83 @@ void drawOutline(QPainter* painter, const QRect& rect, const QPalette& palette, 
         painter->drawRect(edge);
     }
     painter->restore();
+}
+
+class OutlineStyle : public QProxyStyle {
+public:
+    OutlineStyle()
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))),
+          m_frame(resourcePixmap(kFrameImage)) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        QRect edge = option->rect;
+        if (element == PE_FrameGroupBox) {
+            // Fusion draws a group's frame below its caption. It reads its image by file
+            // name, which makes the toolkit load every image-format plug-in installed to
+            // tell what kind of file it is: the same image comes from the program's own.
+            edge.setTop(edge.top() +
+                        qMax(pixelMetric(PM_ExclusiveIndicatorHeight, option, widget),
+                             option->fontMetrics.height()) +
+                        kCaptionGap);
+            if (m_frame.isNull()) {
+                QProxyStyle::drawPrimitive(element, option, painter, widget);
+            } else {
+                const QMargins border(kFrameBorder, kFrameBorder, kFrameBorder, kFrameBorder);
+                qDrawBorderPixmap(painter, edge, border, m_frame);
+            }
+        } else {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+        }
+        switch (element) {
+            case PE_IndicatorRadioButton:
+            case PE_IndicatorCheckBox:
+            case PE_PanelButtonCommand:
+            case PE_FrameLineEdit:
+            case PE_FrameGroupBox:
+            case PE_Frame:
+                break;
+            case PE_PanelButtonTool:
+                // A flat tool button has no outline.
+                if (option->state & (State_Raised | State_Sunken)) break;
+                return;
+            default:
+                return;
+        }
+        const Outline& outline = outlineFor(option->palette);
+        if (outline.drawn) {
+            drawOutlineIn(painter, edge, outline.colour, element == PE_IndicatorRadioButton);
+        }
+    }
+
+private:
+    // Whether the outline is drawn over Fusion's, and in which colour, for one pair of
+    // window and text colours: worked out when the palette changes, not for every control.
+    struct Outline {
+        QRgb window = 0;
+        QRgb text = 0;
+        bool known = false;
+        bool drawn = false;
+        QColor colour;
+    };
+
+    const Outline& outlineFor(const QPalette& palette) const {
+        const QRgb window = palette.color(QPalette::Window).rgba();
+        const QRgb text = palette.color(QPalette::WindowText).rgba();
+        if (!m_outline.known || m_outline.window != window || m_outline.text != text) {
+            m_outline = {window, text, true, needsOutline(palette), outlineColour(palette)};
+        }
+        return m_outline;
+    }
+
+    const QPixmap m_frame;
+    mutable Outline m_outline;
+};
+
+}  // namespace
+
+void drawOutline(QPainter* painter, const QRect& rect, const QPalette& palette, bool round) {
+    drawOutlineIn(painter, rect, outlineColour(palette), round);
 }
 
 double contrastRatio(const QColor& a, const QColor& b) {

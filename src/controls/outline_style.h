@@ -2,7 +2,9 @@
 // and box frames) stand out from the window by at least 3:1 under any palette. Fusion draws
 // them a shade darker than the window: about 2:1 on its own light grey, next to nothing on
 // black. Where that is below 3:1 they are drawn again, in a colour between the window's and
-// its text's that keeps the ratio.
+// its text's that keeps the ratio. A captioned group's frame is Fusion's own image, read from
+// the program's resources rather than by Fusion's file name (which would load every
+// image-format plug-in installed).
 #pragma once
 
 #include <QColor>
@@ -27,7 +29,7 @@ namespace zellupo {
 // Draws the outline of `rect` (round: the ellipse in it) in outlineColour(palette).
 void drawOutline(QPainter* painter, const QRect& rect, const QPalette& palette, bool round);
 
-// A new Fusion style with those outlines; the caller owns it.
+// A new Fusion style with those outlines and that frame; the caller owns it.
 [[nodiscard]] QStyle* makeOutlineStyle();
 
 }  // namespace zellupo

@@ -2,14 +2,11 @@
 
 #include <algorithm>
 
-#include "controls/group_frame_style.h"
-
 namespace zellupo {
 
 RadioGroup::RadioGroup(QWidget* parent, const QString& caption, const QStringList& items,
                        int columns)
     : QGroupBox(caption, parent), m_columns(std::max(columns, 1)) {
-    if (QStyle* style = groupFrameStyle()) setStyle(style);
     for (int i = 0; i < items.size(); ++i) {
         auto* button = new QRadioButton(items[i], this);
         button->setObjectName(QStringLiteral("item%1").arg(i));

@@ -111,7 +111,18 @@ void DrawsDataWindow::buildControls() {
     // Each opening starts on Exit, whichever button was used last: Enter at once never
     // clears, prints or saves.
     setInitialFocus(buttons[3]);
-    showLines();
+}
+
+// The view takes the log's lines once it is first shown. Until then its width is not yet
+// settled, and when it settles the view lays out every line it holds again, keeping a layout
+// for each: a log of 100,000 lines put in earlier would cost the first View as much again in
+// time and much more memory. From there on the view fills as it does for every later View.
+void DrawsDataWindow::showEvent(QShowEvent* event) {
+    FixedWindow::showEvent(event);
+    if (m_viewShown) return;
+    m_viewShown = true;
+    showWaitingLines();
+    showFromTheTop();
 }
 
 // A draw costs the view nothing while the window is closed: its line waits in the log, and
@@ -121,7 +132,7 @@ void DrawsDataWindow::buildControls() {
 // once.
 void DrawsDataWindow::appendLine(const std::string& line) {
     m_log.appendLine(line);
-    if (!isBuilt() || !isVisible()) return;
+    if (!m_viewShown || !isVisible()) return;
     showWaitingLines();
     showFromTheTop();
 }
@@ -129,7 +140,7 @@ void DrawsDataWindow::appendLine(const std::string& line) {
 void DrawsDataWindow::refreshTotals(std::int32_t drawCount, const std::string& dateText,
                                     const std::string& timeText) {
     m_log.refreshTotals(drawCount, dateText, timeText);
-    if (!isBuilt()) return;
+    if (!m_viewShown) return;
     showWaitingLines();
     for (const int index : {DrawLog::kTotalsLine, DrawLog::kGeneratedLine}) {
         QTextCursor line(m_logView->document()->findBlockByNumber(index));
@@ -148,7 +159,7 @@ void DrawsDataWindow::showWaitingLines() {
     QString text;
     text.reserve(static_cast<qsizetype>(length));
     for (int i = m_shownLines; i < count; ++i) {
-        text += QLatin1Char('\n');
+        if (i > 0) text += QLatin1Char('\n');
         text += QString::fromStdString(m_log.line(i));
     }
     QTextCursor end(m_logView->document());
@@ -202,7 +213,7 @@ void DrawsDataWindow::fitLogFont() {
     });
 }
 
-// The whole log into the view: when it is built and after Clear.
+// The whole log into the view, after Clear.
 void DrawsDataWindow::showLines() {
     QString text;
     for (const auto& line : m_log.lines()) {

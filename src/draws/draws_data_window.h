@@ -42,6 +42,9 @@ Q_SIGNALS:
     // Clear emptied the log and set the session's draw number back to 0.
     void logCleared();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void buildControls() override;
     void printLog();
@@ -57,6 +60,8 @@ private:
     TextPrinter m_printer;
     SaveDialog m_saveDialog;
     QPlainTextEdit* m_logView = nullptr;
+    // Whether the view has been shown: it holds no lines before (see showEvent).
+    bool m_viewShown = false;
     // How many of the log's lines the view shows; the rest wait for the next View.
     int m_shownLines = 0;
     QPushButton* m_printButton = nullptr;

@@ -106,15 +106,39 @@ struct PrintingConnection {
 
 namespace {
 
-// How often a wait for the scheduler looks at the clock.
-constexpr double kWaitSliceSeconds = 0.25;
 // Requests go to the scheduler itself, which finds the printer by the printer-uri.
 constexpr const char* kResource = "/";
 
-// The library asks this whenever a wait on the connection has lasted one slice.
+// Before it waits for an answer to a request, the library waits up to a second of its own
+// for an early one (a "100 Continue"), a wait that asks nothing of the deadline below.
+constexpr std::chrono::milliseconds kLibrarysOwnWait{1000};
+
+// The time from now to the exchange's deadline less `already`, in seconds, at least a
+// millisecond (the library takes no time at all for a minute).
+double secondsLeft(const PrintingConnection& connection, std::chrono::milliseconds already) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(connection.deadline -
+                                                                            Clock::now() - already);
+    return static_cast<double>(std::max<std::chrono::milliseconds::rep>(left.count(), 1)) / 1000;
+}
+
+int keepWaiting(http_t* http, void* data);
+
+// Every wait on the connection lasts until the scheduler answers or the deadline of the
+// exchange comes: the thread sleeps through it, with no wake-up on the way. An exchange's
+// first wait is shorter by the library's own second, so that the two end at the deadline;
+// a wait that then ends early sleeps the rest in one more.
+void waitUntilDeadline(PrintingConnection& connection,
+                       std::chrono::milliseconds already = std::chrono::milliseconds{0}) {
+    httpSetTimeout(connection.http, secondsLeft(connection, already), keepWaiting, &connection);
+}
+
+// The library asks this when a wait on the connection has lasted the time set above.
 int keepWaiting(http_t*, void* data) {
     auto* connection = static_cast<PrintingConnection*>(data);
-    if (Clock::now() < connection->deadline) return 1;
+    if (Clock::now() < connection->deadline) {
+        waitUntilDeadline(*connection);
+        return 1;
+    }
     connection->timedOut = true;
     return 0;
 }
@@ -131,6 +155,7 @@ public:
     explicit Exchange(PrintingConnection& connection)
         : m_connection(connection), m_start(Clock::now()) {
         m_connection.deadline = m_start + m_connection.patienceLeft;
+        if (m_connection.http != nullptr) waitUntilDeadline(m_connection, kLibrarysOwnWait);
         // The library keeps this for each thread, and each exchange may run on another one.
         cupsSetPasswordCB2(noPassword, nullptr);
     }
@@ -248,7 +273,7 @@ PrintingSystem::PrintingSystem(std::chrono::milliseconds patience, PrinterFound 
         throw Error(printerFound == PrinterFound::Earlier ? kPrintingSystemLost
                                                           : kNoDefaultPrinter);
     }
-    httpSetTimeout(m_connection->http, kWaitSliceSeconds, keepWaiting, m_connection.get());
+    waitUntilDeadline(*m_connection);
 }
 
 PrintingSystem::~PrintingSystem() {

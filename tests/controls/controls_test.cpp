@@ -9,15 +9,18 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
-#include <QProxyStyle>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 
 #include "base/error.h"
@@ -27,6 +30,7 @@
 #include "controls/gauge.h"
 #include "controls/images.h"
 #include "controls/label.h"
+#include "controls/outline_style.h"
 #include "controls/radio_group.h"
 #include "controls/save_dialog.h"
 #include "controls/spin_edit.h"
@@ -178,25 +182,33 @@ protected:
     std::vector<int> clicks;
 };
 
-// The group draws its frame without the application style's own image loading, and looks
-// exactly as that style draws it.
-TEST_F(RadioGroupTest, LooksAsTheApplicationStyleDrawsIt) {
-    // Fusion, under the program's outlines.
-    const auto* applicationStyle = qobject_cast<const QProxyStyle*>(QApplication::style());
-    ASSERT_NE(applicationStyle, nullptr);
-    ASSERT_EQ(applicationStyle->baseStyle()->name(), "fusion");
-    ASSERT_NE(group.style(), QApplication::style()) << "the group draws its frame as Fusion does";
+// The program's style draws a group's frame from its own copy of Fusion's image: exactly the
+// frame that Fusion draws, under the program's outline. Fusion puts the frame below the
+// caption: the taller of a radio indicator and a line of text, and 3 pixels.
+TEST_F(RadioGroupTest, TheFrameIsFusionsUnderTheOutline) {
+    const std::unique_ptr<QStyle> ours(makeOutlineStyle());
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
     group.resize(73, 85);
-    group.setCurrentIndex(5);
-    const auto picture = [this] {
+    QStyleOptionGroupBox option;
+    option.initFrom(&group);
+    option.text = group.title();
+    const auto frame = [&](const QStyle& style) {
         QImage image(group.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
-        group.render(&image);
+        QPainter painter(&image);
+        style.drawPrimitive(QStyle::PE_FrameGroupBox, &option, &painter, &group);
         return image;
     };
-    const QImage ours = picture();
-    group.setStyle(QApplication::style());
-    EXPECT_EQ(ours, picture());
+    QImage expected = frame(*fusion);
+    {
+        const int top =
+            std::max(fusion->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, &option, &group),
+                     option.fontMetrics.height()) +
+            3;
+        QPainter painter(&expected);
+        drawOutline(&painter, option.rect.adjusted(0, top, 0, 0), option.palette, false);
+    }
+    EXPECT_EQ(frame(*ours), expected);
 }
 
 TEST_F(RadioGroupTest, AnAssignmentSaysWhenTheSelectionMovesToAnItemAndReportsNoChoice) {
@@ -306,11 +318,11 @@ TEST(Timer, ErrorsFromAGuardedHandlerReachTheErrorBox) {
     EXPECT_EQ(errors.texts(), std::vector<std::string>{"Range check error."});
 }
 
-// Task bars on large screens take the large sizes: each size is drawn, none scaled from 48.
-TEST(ProgramIcon, TheApplicationsIconComesAtEverySizeFrom16To256) {
+// A window carries each size it is shown at, drawn and not scaled from another; task bars on
+// large screens take the larger ones from the installed icon theme.
+TEST(ProgramIcon, TheApplicationsIconComesAtEverySizeFrom16To64) {
     const QIcon icon = QApplication::windowIcon();
-    const QList<QSize> expected{{16, 16}, {24, 24},   {32, 32},  {48, 48},
-                                {64, 64}, {128, 128}, {256, 256}};
+    const QList<QSize> expected{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}};
     EXPECT_EQ(icon.availableSizes(), expected);
     for (const QSize& size : expected) {
         EXPECT_EQ(icon.pixmap(size).deviceIndependentSize().toSize(), size);

@@ -6,6 +6,7 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -139,6 +140,24 @@ TEST_F(PrintingSystemTest, ASchedulerThatDoesNotAnswerEndsThePrintWithItsOwnMess
               kPrintingSystemNoAnswer);
     // Only a guard against hanging: the library alone would wait for minutes.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+// A print waiting on a scheduler that never answers sleeps until its patience ends: the
+// waiting thread blocks once for the answer and is not woken on the way (each wake-up is a
+// voluntary switch of the thread, counted by the system).
+TEST_F(PrintingSystemTest, AWaitForASilentSchedulerSleepsUntilThePatienceEnds) {
+    startSilentScheduler();
+    const auto switches = [] {
+        rusage usage{};
+        ::getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_nvcsw;
+    };
+    const long before = switches();
+    EXPECT_EQ(
+        errorOf([] { (void)PrintingSystem(std::chrono::milliseconds(2000)).defaultPrinter(); }),
+        kPrintingSystemNoAnswer);
+    // A wait woken four times a second would switch eight times in those two seconds.
+    EXPECT_LE(switches() - before, 3);
 }
 
 TEST_F(PrintingSystemTest, ASchedulerThatDropsTheConnectionEndsThePrintWithItsOwnMessage) {
