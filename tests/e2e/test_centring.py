@@ -4,7 +4,7 @@ is busy - and is mapped at its own size from the start. This holds under window 
 frame the windows (openbox, KWin, mutter), under one that draws no frame and with no window
 manager at all. Each window opened from another is a dialog that stays in front of it (the
 window manager knows it as that window's transient), and the windows carry their icon at
-every size from 16 to 256.
+the sizes a window shows, 16 to 64 (the larger ones are in the installed icon theme).
 
 The display is watched from this process: the test sees the geometry each window had when
 it was mapped and every geometry it had while on screen, not only where it ends up."""
@@ -28,7 +28,7 @@ SIZES = {
     "Enter Favourite Numbers": (165, 166),
     "Draws Data": (237, 335),
 }
-ICON_SIZES = [(size, size) for size in (16, 24, 32, 48, 64, 128, 256)]
+ICON_SIZES = [(size, size) for size in (16, 24, 32, 48, 64)]
 
 # Openbox with no decoration and no border on any window.
 UNDECORATED = """<?xml version="1.0"?>
