@@ -218,7 +218,9 @@ TEST_F(TwoUsers, NamesPlantedBesideTheTargetCannotBlockASave) {
         // Another user (root) plants the names that a save of this process would have tried,
         // and a few more.
         const auto plant = [&file] {
-            const std::string stem = "." + file.filename().string() + ".tmp";
+            std::string stem = ".";
+            stem += file.filename().string();
+            stem += ".tmp";
             for (int i = 0; i < 100; ++i) {
                 std::ofstream(file.parent_path() /
                               (stem + std::to_string(::getpid()) + "-" + std::to_string(i)));
