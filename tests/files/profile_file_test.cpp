@@ -268,9 +268,9 @@ protected:
         fs::create_hard_link(m_path, m_second);
     }
     void write() const { writeInteger(Profile(m_path), "Options", "Pick", 7); }
-    // A save in a child process under the fault `spec`; whether it was killed.
-    bool killedWriting(const std::string& spec) const {
-        return test_support::endingOf(spec, [this] { write(); }) == test_support::Ending::Killed;
+    // A save in a child process under the fault `rule`; whether it was killed.
+    bool killedWriting(const std::string& rule) const {
+        return test_support::endingOf(rule, [this] { write(); }) == test_support::Ending::Killed;
     }
     // What both names hold, when they agree.
     std::string content() const {

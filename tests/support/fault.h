@@ -20,19 +20,19 @@ inline bool faultInjectorLoaded() {
 // Sets ZELLUPO_FAULT ("CALL:N:ACTION", see fault_injector.cpp) while it lives.
 class Fault {
 public:
-    explicit Fault(const std::string& spec) { ::setenv("ZELLUPO_FAULT", spec.c_str(), 1); }
+    explicit Fault(const std::string& rule) { ::setenv("ZELLUPO_FAULT", rule.c_str(), 1); }
     Fault(const Fault&) = delete;
     Fault& operator=(const Fault&) = delete;
     ~Fault() { ::unsetenv("ZELLUPO_FAULT"); }
 };
 
-// How a child process that ran `work` under the fault `spec` ended.
+// How a child process that ran `work` under the fault `rule` ended.
 enum class Ending { Finished, Killed, Other };
 
-inline Ending endingOf(const std::string& spec, const std::function<void()>& work) {
+inline Ending endingOf(const std::string& rule, const std::function<void()>& work) {
     const pid_t child = ::fork();
     if (child == 0) {
-        const Fault fault(spec);
+        const Fault fault(rule);
         work();
         std::_Exit(0);
     }

@@ -45,17 +45,17 @@ bool armed() {
 
 // What to do at this call of kind `kind`.
 Action faultAt(const char* kind) {
-    const char* spec = std::getenv("ZELLUPO_FAULT");
-    if (spec == nullptr) return Action::None;
-    if (std::strncmp(spec, seen, sizeof seen) != 0) {
-        std::strncpy(seen, spec, sizeof seen - 1);
+    const char* rule = std::getenv("ZELLUPO_FAULT");
+    if (rule == nullptr) return Action::None;
+    if (std::strncmp(rule, seen, sizeof seen) != 0) {
+        std::strncpy(seen, rule, sizeof seen - 1);
         calls = 0;
     }
-    const char* colon = std::strchr(spec, ':');
+    const char* colon = std::strchr(rule, ':');
     if (colon == nullptr) return Action::None;
-    const std::size_t length = static_cast<std::size_t>(colon - spec);
-    const bool any = length == 3 && std::strncmp(spec, "any", 3) == 0;
-    if (!any && (std::strlen(kind) != length || std::strncmp(spec, kind, length) != 0)) {
+    const std::size_t length = static_cast<std::size_t>(colon - rule);
+    const bool any = length == 3 && std::strncmp(rule, "any", 3) == 0;
+    if (!any && (std::strlen(kind) != length || std::strncmp(rule, kind, length) != 0)) {
         return Action::None;
     }
     char* rest = nullptr;
@@ -95,6 +95,19 @@ mode_t modeOf(int flags, va_list arguments) {
 int failing() {
     errno = EIO;
     return -1;
+}
+
+// A write of `size` bytes, made by `writeSome` (the real call for a given length), under the
+// fault for calls of kind `kind`: refused, or half written and then killed.
+template <typename Write>
+ssize_t faultedWrite(int fd, size_t size, const char* kind, Write writeSome) {
+    const Action action = armed() && isFile(fd) ? faultAt(kind) : Action::None;
+    if (action == Action::Fail) return failing();
+    if (action == Action::Cut) {
+        writeSome(size / 2);
+        ::raise(SIGKILL);
+    }
+    return writeSome(size);
 }
 
 }  // namespace
@@ -145,35 +158,19 @@ int openat64(int folder, const char* path, int flags, ...) {
 
 ssize_t write(int fd, const void* data, size_t size) {
     static const auto real = next<ssize_t (*)(int, const void*, size_t)>("write");
-    const Action action = armed() && isFile(fd) ? faultAt("write") : Action::None;
-    if (action == Action::Fail) return failing();
-    if (action == Action::Cut) {
-        real(fd, data, size / 2);
-        ::raise(SIGKILL);
-    }
-    return real(fd, data, size);
+    return faultedWrite(fd, size, "write", [&](size_t length) { return real(fd, data, length); });
 }
 
 ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) {
     static const auto real = next<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
-    const Action action = armed() && isFile(fd) ? faultAt("pwrite") : Action::None;
-    if (action == Action::Fail) return failing();
-    if (action == Action::Cut) {
-        real(fd, data, size / 2, offset);
-        ::raise(SIGKILL);
-    }
-    return real(fd, data, size, offset);
+    return faultedWrite(fd, size, "pwrite",
+                        [&](size_t length) { return real(fd, data, length, offset); });
 }
 
 ssize_t pwrite64(int fd, const void* data, size_t size, off_t offset) {
     static const auto real = next<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite64");
-    const Action action = armed() && isFile(fd) ? faultAt("pwrite") : Action::None;
-    if (action == Action::Fail) return failing();
-    if (action == Action::Cut) {
-        real(fd, data, size / 2, offset);
-        ::raise(SIGKILL);
-    }
-    return real(fd, data, size, offset);
+    return faultedWrite(fd, size, "pwrite",
+                        [&](size_t length) { return real(fd, data, length, offset); });
 }
 
 int fsync(int fd) {
