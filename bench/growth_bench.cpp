@@ -140,6 +140,7 @@ double logUpdateMs(const QString& settingsPath, int draws) {
     Run run(settingsPath, draws);
     run.view();
     std::vector<double> times;
+    times.reserve(101);
     for (int i = 0; i < 101; ++i) times.push_back(run.timedLogUpdates());
     std::nth_element(times.begin(), times.begin() + 50, times.end());
     return times[50];

@@ -247,6 +247,7 @@ std::string checkWrite(std::string_view file, std::string_view section, std::str
 std::string checkReads(std::string_view file, std::string_view section,
                        const std::vector<Probe>& probes) {
     std::vector<std::string_view> keys;
+    keys.reserve(probes.size());
     for (const Probe& probe : probes) keys.push_back(probe.key);
     const std::vector<std::optional<std::string>> values = findProfileValues(file, section, keys);
     for (std::size_t i = 0; i < keys.size(); ++i) {

@@ -13,7 +13,7 @@ run_packages=(cmake g++ make dpkg-dev qt6-base-dev libcups2-dev libxcb1-dev qt6-
               fonts-dejavu-core qt6-translations-l10n)
 package_packages=(file)
 reproducible_packages=(git diffoscope-minimal)
-lint_packages=(clang-format clang-tidy)
+lint_packages=(clang-format-14 clang-tidy-14)
 test_packages=(libgtest-dev libbenchmark-dev python3 xvfb xauth xdotool openbox x11-utils imagemagick
                dbus cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
                python3-xlib weston qt6-wayland at-spi2-core python3-pyatspi gir1.2-atspi-2.0

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The checks a reviewer would otherwise make by hand, on a configured build folder:
 #   - every C++ file is laid out as .clang-format says;
-#   - every header compiles on its own (it includes what it uses);
-#   - clang-tidy's checks in .clang-tidy find nothing in the program's sources.
+#   - every header of the program compiles on its own (it includes what it uses);
+#   - clang-tidy's checks in .clang-tidy find nothing in any C++ file: the program, its
+#     tests, benchmarks and fuzz target.
+# The tools are LLVM 14's (Debian 12's), named by version: another clang-format lays code
+# out otherwise.
 # Usage: lint.sh [BUILD_DIR [JOBS]]   (defaults: build, every core). The build folder must
 # have been configured (its compile_commands.json) and built (the generated moc and resource
 # files that sources include).
@@ -16,15 +19,15 @@ failed=0
 
 echo "lint: clang-format"
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
-if ! clang-format --dry-run -Werror "${sources[@]}"; then
-    echo "lint: files not laid out as .clang-format says (clang-format -i fixes them)" >&2
+if ! clang-format-14 --dry-run -Werror "${sources[@]}"; then
+    echo "lint: files not laid out as .clang-format says (clang-format-14 -i fixes them)" >&2
     failed=1
 fi
 
 # A header is compiled with the flags of a source file of its own folder's library.
 echo "lint: headers on their own"
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+echo "$scratch"
 python3 - "$commands" "$scratch" <<'PY' > "$scratch/jobs"
 import json, os, shlex, sys
 commands, scratch = sys.argv[1], sys.argv[2]
@@ -40,9 +43,10 @@ for entry in json.load(open(commands)):
     for a in args[1:]:
         if skip:
             skip = False
-        elif a == "-o":
+        elif a in ("-o", "-include"):
+            # (-include names the precompiled header, which would hide a missing include)
             skip = True
-        elif a != "-c" and not a.endswith(path):
+        elif a not in ("-c", "-Winvalid-pch") and not a.endswith(path):
             kept.append(a)
     entries[path] = (args[0], entry["directory"], kept)
 # A header takes the flags of its own source file, else of the source in its folder that
@@ -68,9 +72,76 @@ if ! xargs -P "$jobs" -I{} -d '\n' bash -c '{}' < "$scratch/jobs"; then
     failed=1
 fi
 
+# clang-tidy reads the C++ files of each top folder (src, tests, bench, fuzz) as one unit, the
+# way a unity build does, compiled with the flags of all its files together: Qt's and
+# GoogleTest's headers are then read and checked once per folder instead of once per file,
+# which was nearly all of the time. A file with a main() of its own is a unit on its own.
+# Two files of one folder therefore give their file-local names different spellings.
 echo "lint: clang-tidy"
-mapfile -t program < <(git ls-files 'src/*.cpp')
-if ! printf '%s\n' "${program[@]}" | xargs -P "$jobs" -n 4 clang-tidy -p "$build" --quiet 2> "$scratch/tidy.log"; then
+python3 - "$commands" "$scratch" <<'PY' > "$scratch/units"
+import collections, json, os, re, shlex, subprocess, sys
+commands, scratch = sys.argv[1], sys.argv[2]
+root = os.getcwd()
+flags = collections.defaultdict(list)   # top folder -> the flags of its files, in order
+for entry in json.load(open(commands)):
+    path = os.path.relpath(entry["file"], root)
+    if path.startswith("..") or "_autogen" in path or "cmake_pch" in path:
+        continue
+    args = entry.get("arguments") or shlex.split(entry["command"])
+    words, skip = [], False
+    for a in args[1:]:
+        if skip:
+            skip = False
+        elif a in ("-o", "-include"):
+            skip = True
+        elif a not in ("-c", "-Winvalid-pch") and not a.endswith(path):
+            words.append(a)
+    # Options that take their value as the next word stay one item.
+    items, i = [], 0
+    while i < len(words):
+        pair = words[i] in ("-isystem", "-I", "-D", "-U")
+        items.append(tuple(words[i:i + 2]) if pair else (words[i],))
+        i += 2 if pair else 1
+    flags[path.split(os.sep)[0]].append((args[0], entry["directory"], items))
+units = collections.defaultdict(list)
+files = subprocess.run(["git", "ls-files", "*.cpp"], capture_output=True, text=True,
+                       check=True).stdout.split()
+for path in files:
+    top = path.split("/")[0]
+    own_main = re.search(r"^int main\(", open(path).read(), re.M)
+    units[path if own_main else top].append(path)
+database = []
+for name, members in units.items():
+    top = members[0].split("/")[0]
+    if not flags[top]:
+        sys.exit(f"lint: no compile flags for {members[0]}: is it built?")
+    compiler, directory = flags[top][0][:2]
+    merged, defined = [], set()
+    for _, _, items in flags[top]:
+        for item in items:
+            macro = (item[1] if item[0] == "-D" else item[0][2:] if item[0].startswith("-D")
+                     else None)
+            macro = macro and macro.split("=")[0]
+            if item in merged or (macro and macro in defined):
+                continue
+            defined.add(macro)
+            merged.append(item)
+    unit = os.path.join(scratch, name.replace("/", "__") + ".cpp")
+    with open(unit, "w") as f:
+        for member in members:
+            f.write(f'#include "{root}/{member}"  // NOLINT(bugprone-suspicious-include)\n')
+    database.append({"directory": directory, "file": unit,
+                     "arguments": [compiler, *[w for item in merged for w in item], "-c", unit]})
+    print(unit)
+json.dump(database, open(os.path.join(scratch, "compile_commands.json"), "w"))
+PY
+# Diagnostics in any of the project's own files count, whichever unit included them (headers
+# included through a library's include folder in the build tree too).
+filter="^$PWD/(src|tests|bench|fuzz)/|/include/zellupo_[a-z_]+/"
+if ! xargs -P "$jobs" -n 1 clang-tidy-14 -p "$scratch" --config-file=.clang-tidy --quiet \
+        --header-filter="$filter" \
+        < "$scratch/units" 2> "$scratch/tidy.log" > "$scratch/tidy.out"; then
+    cat "$scratch/tidy.out" >&2
     grep -v '^[0-9]* warnings* generated' "$scratch/tidy.log" >&2 || true
     echo "lint: clang-tidy found faults" >&2
     failed=1

@@ -15,7 +15,7 @@ namespace {
 
 // The identity rows' values stand here, their captions at least a small gap to the left.
 constexpr int kIdentityValueLeft = 88;
-constexpr int kCaptionGap = 4;
+constexpr int kRowCaptionGap = 4;
 // The caption labels of the fact rows end a few pixels left of their values.
 constexpr int kFactCaptionRight = 93;
 constexpr int kFactValueLeft = 96;
@@ -48,7 +48,7 @@ LabelType* makeLabel(QWidget* parent, QAnyStringView name, const QString& captio
 QLabel* makeRowCaption(QWidget* parent, QAnyStringView name, const QString& caption, int left,
                        int top) {
     auto* label = makeLabel(parent, name, caption, left, top);
-    label->move(std::max(2, std::min(left, kIdentityValueLeft - kCaptionGap - label->width())),
+    label->move(std::max(2, std::min(left, kIdentityValueLeft - kRowCaptionGap - label->width())),
                 top);
     return label;
 }
@@ -58,7 +58,7 @@ QLabel* makeRowCaption(QWidget* parent, QAnyStringView name, const QString& capt
 // another control on its own).
 void nameRow(QLabel* caption, QLabel* value) {
     caption->setBuddy(value);
-    const QString row = (caption->text() + QLatin1Char(' ') + value->text()).simplified();
+    const QString row = QString(caption->text() + QLatin1Char(' ') + value->text()).simplified();
     if (value->accessibleName() != row) value->setAccessibleName(row);
 }
 

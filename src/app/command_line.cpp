@@ -170,7 +170,7 @@ namespace {
 // Why one platform cannot be used; the lower, the sooner it is named.
 enum class Failure { DisplayDoesNotOpen, NoSuchPlatform, NoDisplaySet };
 
-std::string quoted(std::string_view text) {
+std::string inQuotes(std::string_view text) {
     std::string line;
     line.reserve(text.size() + 2);
     line += '"';
@@ -197,7 +197,8 @@ DisplayProbe probeOfQtMessages(std::vector<QtMessage> messages) {
         [said](const std::string& platform) {
             std::string name = platform;
             for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            return !said("qt.qpa.plugin", "Could not find the Qt platform plugin " + quoted(name));
+            return !said("qt.qpa.plugin",
+                         "Could not find the Qt platform plugin " + inQuotes(name));
         }};
 }
 
@@ -231,7 +232,7 @@ std::optional<std::string> displayProblem(const std::vector<std::string>& qtArgu
         }
         if (opens(display)) return true;
         failed(Failure::DisplayDoesNotOpen,
-               "zellupo: cannot open display " + quoted(display) + "\n");
+               "zellupo: cannot open display " + inQuotes(display) + "\n");
         return false;
     };
     // A list of platforms to try in turn, each perhaps with options after a ":".
@@ -249,7 +250,8 @@ std::optional<std::string> displayProblem(const std::vector<std::string>& qtArgu
         } else if (probe.platformExists(name)) {
             return std::nullopt;  // needs no display, or Qt says what is wrong
         } else {
-            failed(Failure::NoSuchPlatform, "zellupo: there is no platform " + quoted(name) + "\n");
+            failed(Failure::NoSuchPlatform,
+                   "zellupo: there is no platform " + inQuotes(name) + "\n");
         }
     }
     if (!named) return std::nullopt;

@@ -17,7 +17,7 @@
 namespace zellupo {
 namespace {
 
-constexpr int kClientWidth = 237;
+constexpr int kFormClientWidth = 237;
 constexpr int kPanelHeight = 29;
 constexpr int kLogViewMargin = 2;
 constexpr qreal kWindowPointSize = 8;
@@ -41,7 +41,7 @@ constexpr ButtonPlace kButtons[] = {
 }  // namespace
 
 DrawsDataWindow::DrawsDataWindow(DrawSession& session)
-    : FixedWindow(QStringLiteral("Draws Data"), kClientWidth, 335, Border::ToolWindow),
+    : FixedWindow(QStringLiteral("Draws Data"), kFormClientWidth, 335, Border::ToolWindow),
       m_session(session) {
     m_saveDialog.title = QStringLiteral("Save Zellupo Data File");
     m_saveDialog.fileName = QStringLiteral("Zellupo.txt");
@@ -62,13 +62,13 @@ void DrawsDataWindow::buildControls() {
                        "and print or save it out for later use. You can also clear the contents "
                        "of this box to start a fresh list. Its all very simple. Just click Exit "
                        "when your done."),
-        {0, 0, kClientWidth, 69}, Label::Sizing::WrappedInBox);
+        {0, 0, kFormClientWidth, 69}, Label::Sizing::WrappedInBox);
     introLabel->setObjectName("introLabel");
     introLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     m_logView = new QPlainTextEdit(this);
     m_logView->setObjectName("logView");
-    m_logView->setGeometry(0, 72, kClientWidth, 233);
+    m_logView->setGeometry(0, 72, kFormClientWidth, 233);
     m_logView->setReadOnly(true);
     m_logView->setAccessibleName(QStringLiteral("Draws data"));
     m_logView->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -89,7 +89,7 @@ void DrawsDataWindow::buildControls() {
 
     auto* buttonPanel = new QFrame(this);
     buttonPanel->setObjectName("buttonPanel");
-    buttonPanel->setGeometry(0, height() - kPanelHeight, kClientWidth, kPanelHeight);
+    buttonPanel->setGeometry(0, height() - kPanelHeight, kFormClientWidth, kPanelHeight);
     buttonPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
 
     std::array<QPushButton*, std::size(kButtons)> buttons{};

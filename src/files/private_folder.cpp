@@ -11,9 +11,6 @@
 namespace zellupo {
 namespace {
 
-// As many links as the system itself follows in one path before it gives up (ELOOP).
-constexpr int kMaxLinkHops = 40;
-
 // The names of a path, in order; "" and "." are left out.
 void prependNames(std::deque<std::string>& names, std::string_view path) {
     std::deque<std::string> found;

@@ -10,6 +10,9 @@
 
 namespace zellupo {
 
+// As many links as the system itself follows in one path before it gives up (ELOOP).
+inline constexpr int kMaxLinkHops = 40;
+
 // Opens the folder at `path`, an absolute path, walking from "/" one name at a time
 // without the kernel following any link. Every folder and link on the way belongs to root
 // or to the user; a folder on the way that others may write must be sticky (as /tmp is),

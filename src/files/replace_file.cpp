@@ -10,13 +10,12 @@
 #include <fstream>
 #include <utility>
 
+#include "files/private_folder.h"
 #include "files/rollback_copy.h"
 
 namespace zellupo {
 namespace {
 
-// As many links as the system itself follows in one path before it gives up (ELOOP).
-constexpr int kMaxLinkHops = 40;
 constexpr std::string_view kTemporaryInfix = ".tmp";
 constexpr std::size_t kRandomPartLength = 12;
 

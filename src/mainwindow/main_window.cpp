@@ -114,8 +114,11 @@ void MainWindow::buildControls() {
     m_drawNumberLabel = makeLabel(drawPanel, "drawNumberLabel", "No Draws Yet", {99, 140, 134, 13},
                                   Sizing::Centred);
 
-    m_pickCountGroup = new RadioGroup(drawPanel, QStringLiteral("You Pick"),
-                                      {"1", "2", "3", "4", "5", "6", "7"}, 2);
+    m_pickCountGroup = new RadioGroup(
+        drawPanel, QStringLiteral("You Pick"),
+        {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+         QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7")},
+        2);
     m_pickCountGroup->setObjectName("pickCountGroup");
     m_pickCountGroup->setGeometry(12, 168, 73, 85);
     m_pickCountGroup->setCurrentIndex(5);

@@ -24,8 +24,8 @@ namespace {
 
 using test_support::findControl;
 
-// Runs `check` on the modal window once it is up; the check closes it.
-void whenModal(std::function<void(QWidget*)> check) {
+// Runs `check` on the modal window at the next turn of the event loop; the check closes it.
+void onModal(std::function<void(QWidget*)> check) {
     QTimer::singleShot(0, qApp,
                        [check = std::move(check)] { check(QApplication::activeModalWidget()); });
 }
@@ -72,12 +72,12 @@ TEST_F(AboutBoxTest, ShowsTheSameSevenFactsBeforeAndAfterReadingTheNote) {
     QStringList labelTexts;
     QWidget* readMeModal = nullptr;
     bool boxOpenDuringReadMe = false;
-    whenModal([&](QWidget* modal) {
+    onModal([&](QWidget* modal) {
         ASSERT_EQ(modal, box.get());
         shown = facts();
         for (const QLabel* label : box->findChildren<QLabel*>()) labelTexts << label->text();
         factValue(4)->setText(QStringLiteral("stale"));  // activation writes it again
-        whenModal([&](QWidget* inner) {
+        onModal([&](QWidget* inner) {
             readMeModal = inner;
             boxOpenDuringReadMe = box->isVisible();
             QTest::mouseClick(button(readMe, "returnButton"), Qt::LeftButton);
@@ -105,8 +105,9 @@ TEST_F(AboutBoxTest, OkAndEnterCloseWithModalResult1TheCloseBoxWith0) {
         {[&] { QTest::keyClick(box.get(), Qt::Key_Return); }, 1},
         {[&] { box->close(); }, 0},
     };
-    for (const auto& [close, result] : closers) {
-        whenModal([&](QWidget*) {
+    for (const auto& [closer, result] : closers) {
+        const auto& close = closer;  // clang 14 lets no lambda capture a structured binding
+        onModal([&](QWidget*) {
             close();
             if (box->isVisible()) box->done(-1);  // a failure, not a hang
         });
@@ -210,7 +211,7 @@ TEST(ReadMe, TheNoteHas22LinesTwoBlankAndFitsWithoutScrolling) {
 
 TEST(ReadMe, ReturnClosesItWithModalResult1) {
     ReadMeWindow readMe;
-    whenModal([&](QWidget* modal) {
+    onModal([&](QWidget* modal) {
         EXPECT_EQ(modal, &readMe);
         QTest::mouseClick(button(readMe, "returnButton"), Qt::LeftButton);
     });
@@ -221,7 +222,7 @@ TEST(ReadMe, ReturnClosesItWithModalResult1) {
 TEST(ReadMe, OpensOnReturnAndEnterInTheNoteLeavesItOpen) {
     ReadMeWindow readMe;
     for (int opening = 0; opening < 2; ++opening) {
-        whenModal([&](QWidget*) {
+        onModal([&](QWidget*) {
             QPushButton* returnButton = button(readMe, "returnButton");
             auto* note = findControl<QPlainTextEdit>(readMe, "note");
             EXPECT_EQ(readMe.focusWidget(), returnButton);

@@ -85,7 +85,7 @@ TEST_F(Accessibility, EachWindowsMnemonicsAreDistinct) {
         std::map<QChar, QString> seen;
         for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
             const QString text = button->text();
-            const int amp = text.indexOf(QLatin1Char('&'));
+            const qsizetype amp = text.indexOf(QLatin1Char('&'));
             if (amp < 0 || amp + 1 >= text.size()) continue;
             const QChar key = text.at(amp + 1).toLower();
             EXPECT_FALSE(seen.contains(key))
@@ -184,6 +184,7 @@ TEST_F(Accessibility, AReaderHearsTheDrawnNumbersOnceWhenTheDrawEnds) {
     for (int draw = 1; draw <= 2; ++draw) {
         // While the displays spin, what a reader reads of them stays as it was.
         std::vector<QString> before;
+        before.reserve(displays.size());
         for (QWidget* display : displays) before.push_back(accessibleName(display));
         int renamed = 0;
         runCycle(main, [&] {

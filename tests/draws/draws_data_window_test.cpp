@@ -48,11 +48,11 @@ using test_support::driveModals;
 using test_support::findControl;
 using test_support::ModalStep;
 
-const std::string kRule(37, '=');
+const std::string kLogRule(37, '=');
 const std::string kFirstDraw = "6/49 : [05] - [12] - [23] - [31] - [40] - [47]";
 const std::string kSecondDraw = "6/49 : [02] - [09] - [17] - [26] - [38] - [44]";
 
-QByteArray contents(const QString& fileName) {
+QByteArray fileContents(const QString& fileName) {
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
@@ -167,6 +167,7 @@ TEST_F(DrawsDataWindowTest, ReturnPressesOnlyTheFocusedButton) {
     }
     const auto clickCounts = [&clicks] {
         std::vector<qsizetype> counts;
+        counts.reserve(clicks.size());
         for (const auto& spy : clicks) counts.push_back(spy->count());
         return counts;
     };
@@ -235,9 +236,9 @@ TEST_F(DrawsDataWindowTest, ViewShowsTheTotalsOfOneAndOfTwoDraws) {
     form.appendLine(kFirstDraw);
     refresh();
     EXPECT_EQ(memoLines(),
-              (QStringList{"Zellupo  Ver  2.21  By  Orrelby", kRule.c_str(),
+              (QStringList{"Zellupo  Ver  2.21  By  Orrelby", kLogRule.c_str(),
                            "Total Draw Results : 1 draw", "Generated On : 12/31/97 At 11:58:07 PM",
-                           kRule.c_str(), kFirstDraw.c_str()}));
+                           kLogRule.c_str(), kFirstDraw.c_str()}));
 
     ++session.drawNumber;
     form.appendLine(kSecondDraw);
@@ -261,9 +262,9 @@ TEST_F(DrawsDataWindowTest, ClearLeavesTheClearedHeaderAndSwitchesButtonsOff) {
     refresh();
     click(clearButton);
 
-    const std::vector<std::string> cleared = {"Zellupo  Ver  2.21  By  Orrelby", kRule,
+    const std::vector<std::string> cleared = {"Zellupo  Ver  2.21  By  Orrelby", kLogRule,
                                               "Total Draw Results : Cleared",
-                                              "Generated On : Cleared", kRule};
+                                              "Generated On : Cleared", kLogRule};
     EXPECT_EQ(form.log().lines(), cleared);
     EXPECT_EQ(memoLines().size(), 5);
     EXPECT_EQ(memoLines().at(2), "Total Draw Results : Cleared");
@@ -279,9 +280,9 @@ TEST_F(DrawsDataWindowTest, ClearLeavesTheClearedHeaderAndSwitchesButtonsOff) {
     form.appendLine(kSecondDraw);
     refresh();
     EXPECT_EQ(memoLines(),
-              (QStringList{"Zellupo  Ver  2.21  By  Orrelby", kRule.c_str(),
+              (QStringList{"Zellupo  Ver  2.21  By  Orrelby", kLogRule.c_str(),
                            "Total Draw Results : 1 draw", "Generated On : 12/31/97 At 11:58:07 PM",
-                           kRule.c_str(), kSecondDraw.c_str()}));
+                           kLogRule.c_str(), kSecondDraw.c_str()}));
 }
 
 // However the user left the view (scrolled down, text selected), every change to the log
@@ -434,7 +435,7 @@ TEST_F(DrawsDataSave, FirstSaveOffersZellupoTxtAndAsksBeforeCreating) {
     EXPECT_EQ(title, "Save Zellupo Data File");
     EXPECT_EQ(filters, QStringList{"Zellupo Data Files (*.TXT*)"});
     EXPECT_EQ(questions, QStringList{createText(path("draws.TXT"))});
-    EXPECT_EQ(contents(path("draws.TXT")),
+    EXPECT_EQ(fileContents(path("draws.TXT")),
               "Zellupo  Ver  2.21  By  Orrelby\r\n"
               "=====================================\r\n"
               "Total Draw Results : 2 draws\r\n"
@@ -463,7 +464,7 @@ TEST_F(DrawsDataSave, LaterSaveOffersTheLastPathAndAsksBeforeReplacing) {
     makeTwoDraws();
     save({typeAndSave(path("draws.txt")), answer(QMessageBox::Yes)});
     const QByteArray firstSave = logBytes();
-    ASSERT_EQ(contents(path("draws.txt")), firstSave);
+    ASSERT_EQ(fileContents(path("draws.txt")), firstSave);
     questions.clear();
 
     refresh();
@@ -477,10 +478,10 @@ TEST_F(DrawsDataSave, LaterSaveOffersTheLastPathAndAsksBeforeReplacing) {
     EXPECT_EQ(offered, "draws.txt");
     EXPECT_EQ(offeredFolder, dir.path());
     EXPECT_EQ(questions, QStringList{replaceText(path("draws.txt"))});
-    EXPECT_EQ(contents(path("draws.txt")), firstSave) << "replaced after No";
+    EXPECT_EQ(fileContents(path("draws.txt")), firstSave) << "replaced after No";
 
     save({typeAndSave(QString()), answer(QMessageBox::Yes)});
-    EXPECT_EQ(contents(path("draws.txt")), logBytes());
+    EXPECT_EQ(fileContents(path("draws.txt")), logBytes());
     EXPECT_NE(logBytes(), firstSave);
     EXPECT_TRUE(errors.boxes().empty());
 }
@@ -497,7 +498,7 @@ TEST_F(DrawsDataSave, NameWithoutExtensionGetsTxt) {
         QString nextOffer;
         save({recordOffer(&nextOffer)});
         EXPECT_EQ(nextOffer, path(saved)) << typed;
-        EXPECT_EQ(contents(path(saved)), logBytes()) << typed;
+        EXPECT_EQ(fileContents(path(saved)), logBytes()) << typed;
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
 }

@@ -566,7 +566,7 @@ TEST_F(ProfileFile, AnEditTakesTheFileFromAnEarlierReadWhileTheFileIsStillThatVe
         {"nothing", [&] { return others; }},
         {"replaced by a file of the same size",
          [&] {
-             const std::string changed = sameSizeOthers();
+             std::string changed = sameSizeOthers();
              const std::string next = m_path + ".next";
              put(next, changed + options);
              fs::rename(next, m_path);
@@ -576,7 +576,7 @@ TEST_F(ProfileFile, AnEditTakesTheFileFromAnEarlierReadWhileTheFileIsStillThatVe
          [&] {
              struct stat before {};
              EXPECT_EQ(::stat(m_path.c_str(), &before), 0);
-             const std::string changed = sameSizeOthers();
+             std::string changed = sameSizeOthers();
              std::fstream(m_path, std::ios::in | std::ios::out | std::ios::binary) << changed;
              const timespec times[2] = {before.st_atim, {before.st_mtim.tv_sec + 1, 0}};
              EXPECT_EQ(::utimensat(AT_FDCWD, m_path.c_str(), times, 0), 0);

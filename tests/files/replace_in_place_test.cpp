@@ -146,7 +146,7 @@ protected:
 
     // A folder that everyone may add files to, as /tmp.
     fs::path sharedFolder(const std::string& name, const User& owner) const {
-        const fs::path folder = m_root / name;
+        fs::path folder = m_root / name;
         fs::create_directory(folder);
         EXPECT_EQ(::chown(folder.c_str(), owner.uid, owner.gid), 0);
         EXPECT_EQ(::chmod(folder.c_str(), 01777), 0);

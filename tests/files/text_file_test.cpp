@@ -208,7 +208,7 @@ public:
         if (m_mounted) return errorOf(fileName, text);
         return test_support::textFromChild([&fileName, text] {
             ::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{64 * 1024, 64 * 1024};
+            const rlimit limit{rlim_t{64} * 1024, rlim_t{64} * 1024};
             ::setrlimit(RLIMIT_FSIZE, &limit);
             return errorOf(fileName, text);
         });
@@ -228,7 +228,7 @@ TEST(TextFile, AFullDiskLeavesTheOldFileByteForByteAndNoPartialFile) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write(notes), 33);
     }
-    const std::string log(96 * 1024, 'x');
+    const std::string log(std::size_t{96} * 1024, 'x');
 
     EXPECT_EQ(disk.errorOfSave(existing, log), kStreamWriteError);
     EXPECT_EQ(contents(existing), notes);
@@ -260,7 +260,7 @@ TEST(TextFile, AFullDiskPartWayThroughASaveInPlacePutsTheOldTextBack) {
         // Where no small disk could be mounted, the write fails as it would on one (a file
         // size limit would stop the copy of the new text before the text itself).
         const test_support::Fault fault(disk.mounted() ? "fallocate:0:fail" : "write:1:fail");
-        error = errorOf(existing, std::string(96 * 1024, 'x'));
+        error = errorOf(existing, std::string(std::size_t{96} * 1024, 'x'));
     }
 
     EXPECT_EQ(error, kStreamWriteError);

@@ -12,6 +12,7 @@ namespace {
 
 std::vector<std::string> resultLines(int count) {
     std::vector<std::string> lines;
+    lines.reserve(count);
     for (int i = 0; i < count; ++i) {
         lines.push_back("7/99 : [" + std::to_string(1 + i % 99) + "] - [42] - [07] - [13]");
     }

@@ -79,7 +79,7 @@ protected:
     // stopped or killed in the middle of a print does.
     void startDroppingScheduler() {
         startSilentScheduler();
-        m_dropper = std::jthread([listener = m_listener](std::stop_token stop) {
+        m_dropper = std::jthread([listener = m_listener](const std::stop_token& stop) {
             while (!stop.stop_requested()) {
                 pollfd waiting{listener, POLLIN, 0};
                 if (::poll(&waiting, 1, 50) <= 0) continue;
@@ -295,14 +295,14 @@ public:
             ::listen(m_listener, 8) != 0) {
             ADD_FAILURE() << "cannot listen on " << socket;
         }
-        m_accepting = std::jthread([this](std::stop_token stop) {
+        m_accepting = std::jthread([this](const std::stop_token& stop) {
             while (!stop.stop_requested()) {
                 pollfd waiting{m_listener, POLLIN, 0};
                 if (::poll(&waiting, 1, 50) <= 0) continue;
                 const int connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
                 if (connection < 0) continue;
                 const std::lock_guard lock(m_mutex);
-                m_connections.emplace_back([this, connection](std::stop_token stopServing) {
+                m_connections.emplace_back([this, connection](const std::stop_token& stopServing) {
                     serve(connection, stopServing);
                     ::close(connection);
                 });

@@ -19,7 +19,7 @@ using Steps = std::shared_ptr<std::deque<ModalStep>>;
 
 // Each look is a fresh single-shot timer, so looks go on inside the nested event loops of
 // the modal windows that the steps open.
-void lookForModal(QPointer<QWidget> previous, Steps steps, int looksLeft) {
+void lookForModal(const QPointer<QWidget>& previous, const Steps& steps, int looksLeft) {
     QTimer::singleShot(kLookIntervalMs, qApp, [previous, steps, looksLeft] {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal == nullptr || modal == previous.data()) {
