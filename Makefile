@@ -2,7 +2,8 @@
 #   make run    install what is missing, build, start Zellupo
 #   make test   install what is missing, build, run every test
 # The build is one of CMakePresets.json's, each in its own folder: normal (the default),
-# sanitizer, release. "make test PRESET=sanitizer" runs every test under the sanitizers.
+# sanitizer, release (the program alone). "make test PRESET=sanitizer" runs every test under
+# the sanitizers.
 PRESET ?= normal
 build_dir_normal := build
 build_dir_sanitizer := build-asan

@@ -4,11 +4,19 @@
 # its files dated otherwise, in another time zone and umask), must give byte-identical
 # packages from "make package". When they do not, says which member of the package and
 # which file in it differ (with diffoscope's report when diffoscope is installed).
-# Usage: check-reproducible.sh [REPOSITORY [WORK_DIR]]
+# Usage: check-reproducible.sh [--first-build BUILD_DIR] [REPOSITORY [WORK_DIR]]
 #   (defaults: the repository this script is in, at its current commit; a fresh temporary
 #   folder, removed at the end when the check passes)
+# With --first-build, the first package is packed from BUILD_DIR, a normal build of the
+# repository's checkout that has already been made (as make test makes it), instead of
+# from a clone built for the purpose: the checkout must then hold the commit unchanged.
 set -euo pipefail
 
+first_build=
+if [[ ${1:-} == --first-build ]]; then
+    first_build=$(cd "${2:?"--first-build needs a build folder"}" && pwd)
+    shift 2
+fi
 repository=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 work=${2:-$(mktemp -d /tmp/zellupo-reproducible.XXXXXX)}
 mkdir -p "$work"
@@ -30,8 +38,23 @@ build() {
     echo "$clone/$deb"
 }
 
-echo "== Building commit $commit twice"
-first=$(build "$work/first/zellupo")
+# Packs the build in $first_build, made from the repository's own checkout; prints the
+# package's path.
+pack_first_build() {
+    if [[ -n $(git -C "$repository" status --porcelain --untracked-files=no) ]]; then
+        echo "check-reproducible.sh: the checkout has changes; its build is not of commit $commit" >&2
+        exit 2
+    fi
+    bash "$repository/scripts/build-package.sh" --pack-only "$first_build" "$work/first" | tail -n 1
+}
+
+if [[ -n $first_build ]]; then
+    echo "== Packing commit $commit from $first_build, and building it once more"
+    first=$(pack_first_build)
+else
+    echo "== Building commit $commit twice"
+    first=$(build "$work/first/zellupo")
+fi
 echo "first:  $first"
 second=$(
     umask 0002

@@ -27,7 +27,7 @@ fi
 # A header is compiled with the flags of a source file of its own folder's library.
 echo "lint: headers on their own"
 scratch=$(mktemp -d)
-echo "$scratch"
+trap 'rm -rf "$scratch"' EXIT
 python3 - "$commands" "$scratch" <<'PY' > "$scratch/jobs"
 import json, os, shlex, sys
 commands, scratch = sys.argv[1], sys.argv[2]

@@ -64,10 +64,10 @@ class Centring(ProgramFolder):
         cls.x.close()
         cls.desktop.close()
 
-    def test_1_every_window_is_centred_from_its_first_frame_on_an_idle_machine(self):
+    def test_every_window_is_centred_from_its_first_frame_on_an_idle_machine(self):
         self.tour()
 
-    def test_2_every_window_is_centred_from_its_first_frame_on_a_busy_machine(self):
+    def test_every_window_is_centred_from_its_first_frame_on_a_busy_machine(self):
         for _ in range(2):
             loop = subprocess.Popen(["sh", "-c", "while :; do :; done"])
             self.addCleanup(stop, loop)
@@ -174,7 +174,7 @@ class ModalActivation:
     """A window manager that activates the windows: clicking a window that a modal window
     blocks leaves the modal window active, as the desktop shows it."""
 
-    def test_3_a_click_on_a_blocked_window_leaves_the_modal_window_active(self):
+    def test_a_click_on_a_blocked_window_leaves_the_modal_window_active(self):
         x = self.x
         self.app = Zellupo(self.desktop, EXECUTABLE, self.folder, wait=False)
         main = x.wait_window("Zellupo")

@@ -24,31 +24,35 @@ def reader_missing():
 
 
 class ScreenReaderTest(unittest.TestCase):
-    # One desktop and one run of the program for all the tests: the bindings keep their first
-    # accessibility bus for the whole process. The tests run in name order; the last one ends
-    # the program.
+    # One desktop for all the tests (the bindings keep their first accessibility bus for the
+    # whole process), and a run of the program of its own for each.
     @classmethod
     def setUpClass(cls):
         cls.desktop = Desktop()
-        cls.folder = tempfile.mkdtemp(prefix="zellupo-e2e-")
         # The accessibility bus is started on demand through the private session bus.
         cls.desktop.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         cls.desktop.env["NO_AT_BRIDGE"] = "0"
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = cls.desktop.env["DBUS_SESSION_BUS_ADDRESS"]
         os.environ["DISPLAY"] = cls.desktop.env["DISPLAY"]
-        cls.app = Zellupo(cls.desktop, EXECUTABLE, cls.folder)
 
     @classmethod
     def tearDownClass(cls):
-        cls.app.close()
         cls.desktop.close()
-        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="zellupo-e2e-")
+        self.app = Zellupo(self.desktop, EXECUTABLE, self.folder)
+
+    def tearDown(self):
+        self.app.close()
+        shutil.rmtree(self.folder, ignore_errors=True)
 
     def find_all(self, matches):
+        """The nodes of this test's own run of the program that match."""
         import pyatspi
         found = []
         for app in pyatspi.Registry.getDesktop(0):
-            if app is None or app.name.lower() != "zellupo":
+            if app is None or app.get_process_id() != self.app.process.pid:
                 continue
             found += pyatspi.findAllDescendants(app, lambda node: node is not None
                                                 and matches(node))
@@ -65,10 +69,10 @@ class ScreenReaderTest(unittest.TestCase):
                               and node.name.endswith(" inclusive"))
         return found[0].name if found else None
 
-    def test_0_the_main_window_is_a_frame(self):
+    def test_the_main_window_is_a_frame(self):
         self.find("Zellupo", "frame")
 
-    def test_1_a_draw_leaves_its_numbers_in_a_notification(self):
+    def test_a_draw_leaves_its_numbers_in_a_notification(self):
         import pyatspi
         self.find("Progress", "progress bar")
         self.desktop.keys(self.app.main, "alt+g")
@@ -86,7 +90,7 @@ class ScreenReaderTest(unittest.TestCase):
             lambda node: node.name in numbers and node.getRoleName() != "notification")]
         self.assertEqual(sorted(set(shown)), sorted(set(numbers)))
 
-    def test_2_the_number_box_is_one_spin_box_without_writable_text(self):
+    def test_the_number_box_is_one_spin_box_without_writable_text(self):
         boxes = wait_for(lambda: self.find_all(
             lambda node: node.name == "Highest number") or None, 20.0, "the number box")
         for box in boxes:
@@ -98,7 +102,7 @@ class ScreenReaderTest(unittest.TestCase):
         wait_for(lambda: self.caption() == "6 Numbers Drawn From 1 - 17 inclusive", 5.0,
                  "the caption to follow the value")
 
-    def test_3_the_gauge_offers_nothing_to_do(self):
+    def test_the_gauge_offers_nothing_to_do(self):
         import pyatspi
         gauge = self.find("Progress", "progress bar")
         interfaces = pyatspi.listInterfaces(gauge)
@@ -109,7 +113,7 @@ class ScreenReaderTest(unittest.TestCase):
             self.assertNotIn("Increase", names)
             self.assertNotIn("Decrease", names)
 
-    def test_4_toggle_on_an_item_is_the_selection_saved_at_exit(self):
+    def test_toggle_on_an_item_is_the_selection_saved_at_exit(self):
         item = self.find("You Pick 3", "radio button")
         actions = item.queryAction()
         names = [actions.getName(i) for i in range(actions.nActions)]
