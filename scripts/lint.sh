@@ -28,27 +28,37 @@ fi
 echo "lint: headers on their own"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# The compile commands of the project's own files, each without its output and input.
+cat > "$scratch/flags.py" <<'PY'
+import json, os, shlex
+
+def project_flags(commands, root):
+    """{path: (compiler, directory, [flag, ...])} of each of the project's own files."""
+    found = {}
+    for entry in json.load(open(commands)):
+        path = os.path.relpath(entry["file"], root)
+        if path.startswith("..") or "_autogen" in path:
+            continue
+        args = entry.get("arguments") or shlex.split(entry["command"])
+        kept, skip = [], False
+        for a in args[1:]:
+            if skip:
+                skip = False
+            elif a == "-o":
+                skip = True
+            elif a != "-c" and not a.endswith(path):
+                kept.append(a)
+        found[path] = (args[0], entry["directory"], kept)
+    return found
+PY
 python3 - "$commands" "$scratch" <<'PY' > "$scratch/jobs"
-import json, os, shlex, sys
-commands, scratch = sys.argv[1], sys.argv[2]
+import os, shlex, sys
+scratch = sys.argv[2]
+sys.path.insert(0, scratch)
+from flags import project_flags
 root = os.getcwd()
-entries = {}
-for entry in json.load(open(commands)):
-    path = os.path.relpath(entry["file"], root)
-    parts = path.split(os.sep)
-    if len(parts) != 3 or parts[0] != "src" or "_autogen" in path:
-        continue
-    args = entry.get("arguments") or shlex.split(entry["command"])
-    kept, skip = [], False
-    for a in args[1:]:
-        if skip:
-            skip = False
-        elif a in ("-o", "-include"):
-            # (-include names the precompiled header, which would hide a missing include)
-            skip = True
-        elif a not in ("-c", "-Winvalid-pch") and not a.endswith(path):
-            kept.append(a)
-    entries[path] = (args[0], entry["directory"], kept)
+entries = {path: entry for path, entry in project_flags(sys.argv[1], root).items()
+           if len(path.split(os.sep)) == 3 and path.startswith("src" + os.sep)}
 # A header takes the flags of its own source file, else of the source in its folder that
 # sees the most (the one with the most include folders and definitions).
 for folder in sorted(os.listdir("src")):
@@ -79,30 +89,20 @@ fi
 # Two files of one folder therefore give their file-local names different spellings.
 echo "lint: clang-tidy"
 python3 - "$commands" "$scratch" <<'PY' > "$scratch/units"
-import collections, json, os, re, shlex, subprocess, sys
+import collections, json, os, re, subprocess, sys
 commands, scratch = sys.argv[1], sys.argv[2]
+sys.path.insert(0, scratch)
+from flags import project_flags
 root = os.getcwd()
 flags = collections.defaultdict(list)   # top folder -> the flags of its files, in order
-for entry in json.load(open(commands)):
-    path = os.path.relpath(entry["file"], root)
-    if path.startswith("..") or "_autogen" in path or "cmake_pch" in path:
-        continue
-    args = entry.get("arguments") or shlex.split(entry["command"])
-    words, skip = [], False
-    for a in args[1:]:
-        if skip:
-            skip = False
-        elif a in ("-o", "-include"):
-            skip = True
-        elif a not in ("-c", "-Winvalid-pch") and not a.endswith(path):
-            words.append(a)
+for path, (compiler, directory, words) in project_flags(commands, root).items():
     # Options that take their value as the next word stay one item.
     items, i = [], 0
     while i < len(words):
         pair = words[i] in ("-isystem", "-I", "-D", "-U")
         items.append(tuple(words[i:i + 2]) if pair else (words[i],))
         i += 2 if pair else 1
-    flags[path.split(os.sep)[0]].append((args[0], entry["directory"], items))
+    flags[path.split(os.sep)[0]].append((compiler, directory, items))
 units = collections.defaultdict(list)
 files = subprocess.run(["git", "ls-files", "*.cpp"], capture_output=True, text=True,
                        check=True).stdout.split()
