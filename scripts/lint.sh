@@ -28,34 +28,11 @@ fi
 echo "lint: headers on their own"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-# The compile commands of the project's own files, each without its output and input.
-cat > "$scratch/flags.py" <<'PY'
-import json, os, shlex
-
-def project_flags(commands, root):
-    """{path: (compiler, directory, [flag, ...])} of each of the project's own files."""
-    found = {}
-    for entry in json.load(open(commands)):
-        path = os.path.relpath(entry["file"], root)
-        if path.startswith("..") or "_autogen" in path:
-            continue
-        args = entry.get("arguments") or shlex.split(entry["command"])
-        kept, skip = [], False
-        for a in args[1:]:
-            if skip:
-                skip = False
-            elif a == "-o":
-                skip = True
-            elif a != "-c" and not a.endswith(path):
-                kept.append(a)
-        found[path] = (args[0], entry["directory"], kept)
-    return found
-PY
 python3 - "$commands" "$scratch" <<'PY' > "$scratch/jobs"
 import os, shlex, sys
 scratch = sys.argv[2]
-sys.path.insert(0, scratch)
-from flags import project_flags
+sys.path.insert(0, "scripts")
+from compile_flags import project_flags
 root = os.getcwd()
 entries = {path: entry for path, entry in project_flags(sys.argv[1], root).items()
            if len(path.split(os.sep)) == 3 and path.startswith("src" + os.sep)}
@@ -91,8 +68,8 @@ echo "lint: clang-tidy"
 python3 - "$commands" "$scratch" <<'PY' > "$scratch/units"
 import collections, json, os, re, subprocess, sys
 commands, scratch = sys.argv[1], sys.argv[2]
-sys.path.insert(0, scratch)
-from flags import project_flags
+sys.path.insert(0, "scripts")
+from compile_flags import project_flags
 root = os.getcwd()
 flags = collections.defaultdict(list)   # top folder -> the flags of its files, in order
 for path, (compiler, directory, words) in project_flags(commands, root).items():

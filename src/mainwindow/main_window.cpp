@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QPushButton>
+#include <QStringList>
 
 #include "controls/connect_guarded.h"
 #include "controls/digit_display.h"
@@ -114,11 +115,9 @@ void MainWindow::buildControls() {
     m_drawNumberLabel = makeLabel(drawPanel, "drawNumberLabel", "No Draws Yet", {99, 140, 134, 13},
                                   Sizing::Centred);
 
-    m_pickCountGroup = new RadioGroup(
-        drawPanel, QStringLiteral("You Pick"),
-        {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-         QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7")},
-        2);
+    QStringList pickCounts;
+    for (int count = 1; count <= kMaxPicks; ++count) pickCounts << QString::number(count);
+    m_pickCountGroup = new RadioGroup(drawPanel, QStringLiteral("You Pick"), pickCounts, 2);
     m_pickCountGroup->setObjectName("pickCountGroup");
     m_pickCountGroup->setGeometry(12, 168, 73, 85);
     m_pickCountGroup->setCurrentIndex(5);
