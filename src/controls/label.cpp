@@ -26,9 +26,8 @@ Label::Label(QWidget* parent, const QString& caption, const QRect& geometry, Siz
     if (sizing == Sizing::Wrapped || sizing == Sizing::WrappedInBox) setWordWrap(true);
     setTextFormat(Qt::PlainText);
     setGeometry(m_design);
-    // Laying out wrapped text is the dearest part of a label: a wrapped one waits until it is
-    // shown, the others take their place at once.
-    if (sizing != Sizing::Wrapped && sizing != Sizing::WrappedInBox) fit();
+    // Laying out its text is the dearest part of a label, and many a label gets another text
+    // or stays hidden before it is first seen: each takes its place when it is shown.
     if (parent != nullptr) parent->installEventFilter(this);
 }
 

@@ -4,8 +4,9 @@
 // about its centre, a wrapped one to its longest word; a wrapped one that must keep its
 // box takes a slightly smaller size of the font instead.
 //
-// The label is laid out again whenever its text changes, however the text is set: QLabel's
-// setText() is all there is. A label out of sight is laid out when it is shown.
+// The label is laid out when it is first shown, and again whenever its text changes, however
+// the text is set: QLabel's setText() is all there is. A label out of sight waits until it is
+// shown.
 #pragma once
 
 #include <QFont>
