@@ -41,14 +41,18 @@ void Gauge::paintEvent(QPaintEvent*) {
     painter.fillRect(bar, palette().highlight());
 
     // The percentage reads in the text colour over the empty part and in the highlighted
-    // text colour over the bar.
+    // text colour over the bar; a part with no width shows nothing of it.
     const QString text = QString::number(percentDone()) + QLatin1Char('%');
-    painter.setClipRect(inner.adjusted(barWidth, 0, 0, 0));
-    painter.setPen(palette().color(QPalette::Text));
-    painter.drawText(inner, Qt::AlignCenter, text);
-    painter.setClipRect(bar);
-    painter.setPen(palette().color(QPalette::HighlightedText));
-    painter.drawText(inner, Qt::AlignCenter, text);
+    if (barWidth < inner.width()) {
+        painter.setClipRect(inner.adjusted(barWidth, 0, 0, 0));
+        painter.setPen(palette().color(QPalette::Text));
+        painter.drawText(inner, Qt::AlignCenter, text);
+    }
+    if (barWidth > 0) {
+        painter.setClipRect(bar);
+        painter.setPen(palette().color(QPalette::HighlightedText));
+        painter.drawText(inner, Qt::AlignCenter, text);
+    }
 }
 
 }  // namespace zellupo
