@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <filesystem>
+#include <cstdlib>
 #include <memory>
 
 #include "base/error.h"
@@ -111,10 +111,11 @@ struct ProfileSnapshot::Version {
     }
 };
 
+// A relative name is taken from the current folder as it is now.
 Profile::Profile(const std::string& fileName) : m_fullPath(fileName) {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(fileName, error);
-    if (!error) m_fullPath = absolute.string();
+    if (fileName.empty() || fileName.front() == '/') return;
+    const std::unique_ptr<char, decltype(&std::free)> folder(::getcwd(nullptr, 0), &std::free);
+    if (folder != nullptr) m_fullPath = std::string(folder.get()) + '/' + fileName;
 }
 
 std::vector<std::optional<std::int32_t>> Profile::readIntegers(
@@ -151,30 +152,31 @@ void ProfileEdit::writeInteger(std::string_view section, std::string_view key, s
 }
 
 void ProfileEdit::commit() const {
-    const Error failure("Unable to write to " + m_fullPath);
+    // Made only when it is thrown: a save that succeeds makes no exception object.
+    const auto failure = [this] { return Error("Unable to write to " + m_fullPath); };
 
     const std::optional<std::string> target = pathToWrite(m_fullPath);
-    if (!target) throw failure;
+    if (!target) throw failure();
     // A save in place of this file that was killed left its old content in a rollback copy:
     // it goes back before the file is read, so that the writes apply to a whole text.
-    if (!restoreRollbackCopies(&*target).empty()) throw failure;
+    if (!restoreRollbackCopies(&*target).empty()) throw failure();
 
     std::optional<FileBytes> old;
     std::string_view content;
     struct stat status {};
     const bool exists = ::stat(target->c_str(), &status) == 0;
     if (exists) {
-        if (!S_ISREG(status.st_mode)) throw failure;
-        if (!writableInPlace(*target)) throw failure;
+        if (!S_ISREG(status.st_mode)) throw failure();
+        if (!writableInPlace(*target)) throw failure();
         if (m_earlier.m_version != nullptr && m_earlier.m_version->isCurrent(status)) {
             content = m_earlier.m_version->bytes.text();
         } else {
             old = readFile(*target);
-            if (!old) throw failure;  // its other lines would be lost
+            if (!old) throw failure();  // its other lines would be lost
             content = old->text();
         }
     } else if (errno != ENOENT) {
-        throw failure;
+        throw failure();
     }
 
     if (exists && holdsProfileValues(content, m_writes)) {
@@ -185,7 +187,7 @@ void ProfileEdit::commit() const {
     }
     const std::string updated = withProfileValues(content, m_writes);
     if (replaceFile(*target, updated, exists ? &status : nullptr) != ReplaceResult::Replaced) {
-        throw failure;
+        throw failure();
     }
 }
 
