@@ -1,13 +1,11 @@
 # Two commands do everything on a fresh Debian machine:
 #   make run    install what is missing, build, start Zellupo
 #   make test   install what is missing, build, run every test
-# The build is one of CMakePresets.json's, each in its own folder: normal (the default),
-# sanitizer, release (the program alone). "make test PRESET=sanitizer" runs every test under
-# the sanitizers.
+# The build is one of CMakePresets.json's, each in its own folder: normal (the default) and
+# sanitizer. "make test PRESET=sanitizer" runs every test under the sanitizers.
 PRESET ?= normal
 build_dir_normal := build
 build_dir_sanitizer := build-asan
-build_dir_release := build-release
 build_dir_package := build
 BUILD ?= $(build_dir_$(PRESET))
 JOBS ?= $(shell nproc)
