@@ -23,9 +23,11 @@ bool placesItsOwnWindows() {
 QFont designFont() {
     // The windows are laid out for DejaVu Sans, which the program's package depends on: a
     // sans-serif of other proportions (Noto Sans is a pixel taller at this size) would clip
-    // the lower edge of one-line labels. Without it, the system's sans-serif.
+    // the lower edge of one-line labels. Without it, the style hint gives the system's
+    // sans-serif. (A second family named here would make the toolkit ask fontconfig for the
+    // whole list of fallback fonts whenever the font is loaded, though none is needed while
+    // DejaVu Sans has every character.)
     QFont font(QStringLiteral("DejaVu Sans"), 8);
-    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
     font.setStyleHint(QFont::SansSerif);
     font.setResolveMask(QFont::AllPropertiesResolved);
     return font;
