@@ -10,11 +10,17 @@ namespace zellupo {
 QPixmap resourcePixmap(const QString& path) {
     // The build stores the pixels uncompressed, in the program itself for as long as it
     // runs: the image is made over them where they lie, with no copy of the resource first.
+    // An image that only a scaled display needs is stored compressed, and unpacked here.
     const QResource resource(path);
-    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
-        return {};
+    if (!resource.isValid()) return {};
+    QByteArray unpacked;
     const auto* bytes = resource.data();
-    const qint64 size = resource.size();
+    qint64 size = resource.size();
+    if (resource.compressionAlgorithm() != QResource::NoCompression) {
+        unpacked = resource.uncompressedData();
+        bytes = reinterpret_cast<const uchar*>(unpacked.constData());
+        size = unpacked.size();
+    }
     RawImageHeader header{};
     if (size < static_cast<qint64>(sizeof header)) return {};
     std::memcpy(&header, bytes, sizeof header);
@@ -27,7 +33,8 @@ QPixmap resourcePixmap(const QString& path) {
     }
     const QImage image(bytes + sizeof header, static_cast<int>(header.width),
                        static_cast<int>(header.height), rowBytes, format);
-    return QPixmap::fromImage(image);
+    // Unpacked pixels go with `unpacked`: the pixmap takes a copy of its own.
+    return QPixmap::fromImage(unpacked.isNull() ? image : image.copy());
 }
 
 QIcon programIcon() {
