@@ -58,6 +58,18 @@ LuminanceBounds luminanceBounds(const QColor& colour) {
             luminanceOf(above(c.red()), above(c.green()), above(c.blue()))};
 }
 
+// Whether the channels the contrast is worked out from (redF() and its kin) are the colour's
+// 16-bit values, which the table's bounds are taken from: so for every colour but one of
+// extended range.
+bool onSixteenBitGrid(const QColor& colour) {
+    const QRgba64 c = colour.rgba64();
+    const auto same = [](float channel, quint16 value) {
+        return channel == static_cast<float>(value) / 65535.0F;
+    };
+    return same(colour.redF(), c.red()) && same(colour.greenF(), c.green()) &&
+           same(colour.blueF(), c.blue());
+}
+
 // Fusion's outline: the window colour, darkened.
 QColor fusionOutline(const QPalette& palette) {
     return palette.color(QPalette::Window).darker(140);
@@ -160,7 +172,7 @@ double contrastRatio(const QColor& a, const QColor& b) {
 
 bool reachesContrast(const QColor& a, const QColor& b, double limit) {
     // The ratio's bounds from the table decide, unless the limit lies between them.
-    if (a.spec() == QColor::Rgb && b.spec() == QColor::Rgb) {
+    if (onSixteenBitGrid(a) && onSixteenBitGrid(b)) {
         const LuminanceBounds la = luminanceBounds(a);
         const LuminanceBounds lb = luminanceBounds(b);
         const double least = la.least > lb.greatest   ? ratioOf(la.least, lb.greatest)
