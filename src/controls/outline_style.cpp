@@ -7,10 +7,9 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
-#include <algorithm>
+#include <cmath>
 
 #include "controls/images.h"
-#include "controls/linear_channel.h"
 
 namespace zellupo {
 namespace {
@@ -26,48 +25,12 @@ constexpr QLatin1StringView kFrameImage(":/zellupo/fusion_groupbox.pixels");
 constexpr int kFrameBorder = 6;
 constexpr int kCaptionGap = 3;
 
-// linearChannel() of each 8-bit channel value, written by the build.
-#include "linear_channel_table.inc"
-
-double luminanceOf(double red, double green, double blue) {
-    return 0.2126 * red + 0.7152 * green + 0.0722 * blue;
-}
-
 double luminance(const QColor& colour) {
-    return luminanceOf(linearChannel(colour.redF()), linearChannel(colour.greenF()),
-                       linearChannel(colour.blueF()));
-}
-
-double ratioOf(double la, double lb) {
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The least and the greatest luminance `colour` can have, from the table: the luminance of the
-// 8-bit values at or below and at or above each of its 16-bit channels (both its luminance
-// itself where every channel is an 8-bit value), since a channel's linear value rises with it.
-struct LuminanceBounds {
-    double least;
-    double greatest;
-};
-
-LuminanceBounds luminanceBounds(const QColor& colour) {
-    const QRgba64 c = colour.rgba64();
-    const auto below = [](quint16 v) { return kLinearChannel[v / 257]; };
-    const auto above = [](quint16 v) { return kLinearChannel[(v + 256) / 257]; };
-    return {luminanceOf(below(c.red()), below(c.green()), below(c.blue())),
-            luminanceOf(above(c.red()), above(c.green()), above(c.blue()))};
-}
-
-// Whether the channels the contrast is worked out from (redF() and its kin) are the colour's
-// 16-bit values, which the table's bounds are taken from: so for every colour but one of
-// extended range.
-bool onSixteenBitGrid(const QColor& colour) {
-    const QRgba64 c = colour.rgba64();
-    const auto same = [](float channel, quint16 value) {
-        return channel == static_cast<float>(value) / 65535.0F;
+    const auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
     };
-    return same(colour.redF(), c.red()) && same(colour.greenF(), c.green()) &&
-           same(colour.blueF(), c.blue());
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+           0.0722 * channel(colour.blueF());
 }
 
 // Fusion's outline: the window colour, darkened.
@@ -167,28 +130,14 @@ void drawOutline(QPainter* painter, const QRect& rect, const QPalette& palette, 
 }
 
 double contrastRatio(const QColor& a, const QColor& b) {
-    return ratioOf(luminance(a), luminance(b));
-}
-
-bool reachesContrast(const QColor& a, const QColor& b, double limit) {
-    // The ratio's bounds from the table decide, unless the limit lies between them.
-    if (onSixteenBitGrid(a) && onSixteenBitGrid(b)) {
-        const LuminanceBounds la = luminanceBounds(a);
-        const LuminanceBounds lb = luminanceBounds(b);
-        const double least = la.least > lb.greatest   ? ratioOf(la.least, lb.greatest)
-                             : lb.least > la.greatest ? ratioOf(lb.least, la.greatest)
-                                                      : 1.0;
-        const double greatest =
-            std::max(ratioOf(la.greatest, lb.least), ratioOf(lb.greatest, la.least));
-        if (least >= limit) return true;
-        if (greatest < limit) return false;
-    }
-    return contrastRatio(a, b) >= limit;
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 bool needsOutline(const QPalette& palette) {
-    return !reachesContrast(fusionOutline(palette), palette.color(QPalette::Window),
-                            kOutlineContrast);
+    return contrastRatio(fusionOutline(palette), palette.color(QPalette::Window)) <
+           kOutlineContrast;
 }
 
 QColor outlineColour(const QPalette& palette) {
@@ -201,7 +150,7 @@ QColor outlineColour(const QPalette& palette) {
             static_cast<float>(window.redF() + (text.redF() - window.redF()) * t),
             static_cast<float>(window.greenF() + (text.greenF() - window.greenF()) * t),
             static_cast<float>(window.blueF() + (text.blueF() - window.blueF()) * t));
-        if (reachesContrast(mixed, window, kDrawnContrast)) return mixed;
+        if (contrastRatio(mixed, window) >= kDrawnContrast) return mixed;
     }
     return text;
 }

@@ -18,10 +18,6 @@ namespace zellupo {
 
 // WCAG 2's contrast ratio of two colours, 1 to 21.
 [[nodiscard]] double contrastRatio(const QColor& a, const QColor& b);
-// Whether contrastRatio(a, b) >= limit, mostly without working out the ratio: the linear
-// values of 8-bit channels come from a table, and only a ratio too close to the limit for
-// them to decide is worked out in full.
-[[nodiscard]] bool reachesContrast(const QColor& a, const QColor& b, double limit);
 
 // The colour control outlines take under `palette`: Fusion's own where it stands out from the
 // window by 3:1, else the first colour from the window towards the window text that stands

@@ -11,7 +11,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleFactory>
@@ -20,7 +19,6 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -183,52 +181,6 @@ protected:
     RadioGroup group;
     std::vector<int> clicks;
 };
-
-// The outline contrast decides as the ratio itself (worked out with pow) whatever the colours:
-// each 8-bit channel value alone and every pair of grey levels, Fusion's darker shade of each
-// and 16-bit colours mixed towards black and white (the outline's candidates), and random
-// 16-bit colours; at the program's limits and at the very ratio of each pair and a hair either
-// side of it, where a table value one bit off would decide otherwise.
-TEST(OutlineContrast, DecidesAsTheRatioItself) {
-    int failures = 0;
-    const auto decidesAlike = [&](const QColor& a, const QColor& b) {
-        const double ratio = contrastRatio(a, b);
-        for (const double limit :
-             {3.0, 4.5, ratio, std::nextafter(ratio, 0.0), std::nextafter(ratio, 100.0)}) {
-            if (reachesContrast(a, b, limit) != (ratio >= limit) && ++failures <= 5) {
-                ADD_FAILURE() << a.name(QColor::HexRgb).toStdString() << " against "
-                              << b.name(QColor::HexRgb).toStdString() << " at " << limit;
-            }
-        }
-    };
-    const auto towards = [](const QColor& from, const QColor& to, double t) {
-        return QColor::fromRgbF(
-            static_cast<float>(from.redF() + (to.redF() - from.redF()) * t),
-            static_cast<float>(from.greenF() + (to.greenF() - from.greenF()) * t),
-            static_cast<float>(from.blueF() + (to.blueF() - from.blueF()) * t));
-    };
-    for (int k = 0; k < 256; ++k) {
-        for (const QColor& colour :
-             {QColor(k, 0, 0), QColor(0, k, 0), QColor(0, 0, k), QColor(k, 255, 255),
-              QColor(255, k, 255), QColor(255, 255, k)}) {
-            decidesAlike(colour, colour.darker(140));
-            for (const QColor& end : {QColor(Qt::black), QColor(Qt::white)}) {
-                decidesAlike(colour, end);
-                for (int step = 1; step < 10; ++step)
-                    decidesAlike(colour, towards(colour, end, step / 10.0));
-            }
-        }
-        for (int j = 0; j < 256; ++j) decidesAlike(QColor(k, k, k), QColor(j, j, j));
-    }
-    QRandomGenerator random(2718);
-    for (int i = 0; i < 20000; ++i) {
-        decidesAlike(
-            QColor::fromRgba64(random.bounded(65536), random.bounded(65536), random.bounded(65536)),
-            QColor::fromRgba64(random.bounded(65536), random.bounded(65536),
-                               random.bounded(65536)));
-    }
-    EXPECT_EQ(failures, 0);
-}
 
 // The program's style draws a group's frame from its own copy of Fusion's image: exactly the
 // frame that Fusion draws, under the program's outline. Fusion puts the frame below the
