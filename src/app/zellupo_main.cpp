@@ -41,13 +41,6 @@ int printAnswer(const CommandLineAnswer& answer) {
     return *answer.exitStatus;
 }
 
-// A text in the locale's encoding. (QByteArray::toStdString() would make the string with the
-// C++ library's own copy of std::string's code, which nothing else at start-up needs.)
-std::string localBytes(const QString& text) {
-    const QByteArray bytes = text.toLocal8Bit();
-    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-}
-
 // While the application object is made: Qt's messages are held back, and should Qt end the
 // program because no platform could be started, the program's own line says why (from what
 // Qt said of the platforms it tried) and it ends with status 1. Otherwise the messages held
@@ -69,9 +62,9 @@ public:
 
 private:
     static void hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-        s_lines.push_back(localBytes(qFormatLogMessage(type, context, text)));
-        s_messages.push_back(
-            {context.category == nullptr ? std::string() : context.category, localBytes(text)});
+        s_lines.push_back(qFormatLogMessage(type, context, text).toLocal8Bit().toStdString());
+        s_messages.push_back({context.category == nullptr ? std::string() : context.category,
+                              text.toLocal8Bit().toStdString()});
         if (type != QtFatalMsg) return;
         if (const std::optional<std::string> problem = displayProblem(
                 *s_arguments, systemDisplaySetting(), probeOfQtMessages(std::move(s_messages)))) {

@@ -1,49 +1,17 @@
 #include "controls/guard.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QIcon>
-#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
-#include <cstdio>
 
 namespace zellupo {
 namespace {
 
-// The error boxes, also written to the standard error stream for whoever runs the program
-// from a terminal or a script. QT_LOGGING_RULES="zellupo.guard.critical=false" silences them.
-Q_LOGGING_CATEGORY(lcGuard, "zellupo.guard")
-
 ErrorBoxRecorder& recorder() {
     static ErrorBoxRecorder instance;
     return instance;
-}
-
-QtMessageHandler& previousHandler() {
-    static QtMessageHandler handler = nullptr;
-    return handler;
-}
-
-// The error box's line reads as the box does, "caption: text.", without the category name
-// that Qt's messages of a named category carry: it goes on as a message of Qt's default
-// category, written as the message handler in place writes those (pattern and all).
-void writeGuardMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    const bool guard =
-        context.category != nullptr && qstrcmp(context.category, lcGuard().categoryName()) == 0;
-    const QMessageLogContext plain(context.file, context.line, context.function, "default");
-    const QMessageLogContext& written = guard ? plain : context;
-    if (previousHandler() != nullptr) return previousHandler()(type, written, message);
-    std::fprintf(stderr, "%s\n",
-                 qFormatLogMessage(type, written, message).toLocal8Bit().constData());
-}
-
-void logErrorBox(const QString& caption, const std::string& text) {
-    static const bool installed = [] {
-        previousHandler() = qInstallMessageHandler(writeGuardMessages);
-        return true;
-    }();
-    (void)installed;
-    qCCritical(lcGuard).noquote() << caption + QStringLiteral(": ") + QString::fromStdString(text);
 }
 
 }  // namespace
@@ -59,7 +27,9 @@ void showErrorBox(const std::string& message) {
         recorder()(caption.toStdString(), text);
         return;
     }
-    logErrorBox(caption, text);
+    // Also on the standard error stream, as the box reads, for whoever runs the program from
+    // a terminal or a script.
+    qCritical().noquote() << caption + QStringLiteral(": ") + QString::fromStdString(text);
     QMessageBox box(QMessageBox::Critical, caption, QString::fromStdString(text), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.button(QMessageBox::Ok)->setIcon(QIcon());  // a plain "OK", as in every window

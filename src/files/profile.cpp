@@ -7,11 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
-#include <memory>
+#include <filesystem>
 
 #include "base/error.h"
 #include "files/replace_file.h"
@@ -20,37 +18,10 @@
 namespace zellupo {
 namespace {
 
-// The bytes of a file, in a buffer of their own size that nothing fills before the file
-// does: a large file costs its size in memory once, and only the time to read it.
-class FileBytes {
-public:
-    [[nodiscard]] std::string_view text() const { return {m_data.get(), m_size}; }
-    [[nodiscard]] char* room(std::size_t& available) {
-        if (m_size == m_capacity) {
-            m_capacity = std::max<std::size_t>(2 * m_capacity, 4096);
-            auto larger = std::make_unique_for_overwrite<char[]>(m_capacity);
-            std::copy_n(m_data.get(), m_size, larger.get());
-            m_data = std::move(larger);
-        }
-        available = m_capacity - m_size;
-        return m_data.get() + m_size;
-    }
-    void grow(std::size_t count) { m_size += count; }
-    void reserve(std::size_t capacity) {
-        m_data = std::make_unique_for_overwrite<char[]>(capacity);
-        m_capacity = capacity;
-    }
-
-private:
-    std::unique_ptr<char[]> m_data;
-    std::size_t m_size = 0;
-    std::size_t m_capacity = 0;
-};
-
 // The whole content of a regular file; nothing when it is absent, not a regular file, larger
 // than kProfileFileLimit or cannot be read. Never waits on a pipe or device. `status`
 // receives the file's status as the read began.
-std::optional<FileBytes> readFile(const std::string& path, struct stat& status) {
+std::optional<std::string> readFile(const std::string& path, struct stat& status) {
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!file.valid()) return std::nullopt;
     if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
@@ -59,23 +30,24 @@ std::optional<FileBytes> readFile(const std::string& path, struct stat& status) 
     }
     // One byte more than its size, so that a file that grows meanwhile is read on to its end
     // - or to the limit.
-    FileBytes content;
-    content.reserve(static_cast<std::size_t>(status.st_size) + 1);
+    std::string content(static_cast<std::size_t>(status.st_size) + 1, '\0');
+    std::size_t size = 0;
     for (;;) {
-        std::size_t available = 0;
-        char* room = content.room(available);
-        const ssize_t count = ::read(file.get(), room, available);
-        if (count == 0) return content;
+        if (size == content.size()) content.resize(2 * content.size());
+        const ssize_t count = ::read(file.get(), content.data() + size, content.size() - size);
+        if (count == 0) break;
         if (count < 0) {
             if (errno == EINTR) continue;
             return std::nullopt;
         }
-        content.grow(static_cast<std::size_t>(count));
-        if (content.text().size() > kProfileFileLimit) return std::nullopt;
+        size += static_cast<std::size_t>(count);
+        if (size > kProfileFileLimit) return std::nullopt;
     }
+    content.resize(size);
+    return content;
 }
 
-std::optional<FileBytes> readFile(const std::string& path) {
+std::optional<std::string> readFile(const std::string& path) {
     struct stat ignored {};
     return readFile(path, ignored);
 }
@@ -100,7 +72,7 @@ std::optional<std::uint64_t> oversizeProfileFile(const std::string& path) {
 }
 
 struct ProfileSnapshot::Version {
-    FileBytes bytes;
+    std::string bytes;
     struct stat status;
 
     // Whether the file that `now` describes is still this version.
@@ -113,9 +85,9 @@ struct ProfileSnapshot::Version {
 
 // A relative name is taken from the current folder as it is now.
 Profile::Profile(const std::string& fileName) : m_fullPath(fileName) {
-    if (fileName.empty() || fileName.front() == '/') return;
-    const std::unique_ptr<char, decltype(&std::free)> folder(::getcwd(nullptr, 0), &std::free);
-    if (folder != nullptr) m_fullPath = std::string(folder.get()) + '/' + fileName;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(fileName, error);
+    if (!error) m_fullPath = absolute.string();
 }
 
 std::vector<std::optional<std::int32_t>> Profile::readIntegers(
@@ -123,19 +95,19 @@ std::vector<std::optional<std::int32_t>> Profile::readIntegers(
     ProfileSnapshot* keep) const {
     const std::chrono::nanoseconds began = std::chrono::system_clock::now().time_since_epoch();
     struct stat status {};
-    std::optional<FileBytes> content = readFile(m_fullPath, status);
+    std::optional<std::string> content = readFile(m_fullPath, status);
     if (keep != nullptr) keep->m_version.reset();
     std::vector<std::optional<std::int32_t>> numbers(keys.size());
     if (!content) return numbers;
     const std::vector<std::optional<std::string>> values =
-        findProfileValues(content->text(), section, keys);
+        findProfileValues(*content, section, keys);
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (values[i]) numbers[i] = profileInteger(values[i]->substr(0, kProfileTextLimit));
     }
     // Only a file that had settled before the read is sure to show any later change in
     // its change time.
     if (keep != nullptr && sinceEpoch(status.st_ctim) + keep->m_settleTime <= began &&
-        content->text().size() == static_cast<std::size_t>(status.st_size)) {
+        content->size() == static_cast<std::size_t>(status.st_size)) {
         keep->m_version = std::make_shared<const ProfileSnapshot::Version>(
             ProfileSnapshot::Version{std::move(*content), status});
     }
@@ -161,7 +133,7 @@ void ProfileEdit::commit() const {
     // it goes back before the file is read, so that the writes apply to a whole text.
     if (!restoreRollbackCopies(&*target).empty()) throw failure();
 
-    std::optional<FileBytes> old;
+    std::optional<std::string> old;
     std::string_view content;
     struct stat status {};
     const bool exists = ::stat(target->c_str(), &status) == 0;
@@ -169,11 +141,11 @@ void ProfileEdit::commit() const {
         if (!S_ISREG(status.st_mode)) throw failure();
         if (!writableInPlace(*target)) throw failure();
         if (m_earlier.m_version != nullptr && m_earlier.m_version->isCurrent(status)) {
-            content = m_earlier.m_version->bytes.text();
+            content = m_earlier.m_version->bytes;
         } else {
             old = readFile(*target);
             if (!old) throw failure();  // its other lines would be lost
-            content = old->text();
+            content = *old;
         }
     } else if (errno != ENOENT) {
         throw failure();

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 #include <utility>
 
 #include "files/private_folder.h"
@@ -97,10 +98,10 @@ std::optional<std::string> createTemporaryBeside(const std::string& target, int&
 // Whether the system's rule for links in shared folders is on; where it cannot be read,
 // it is taken to be on, as most systems set it.
 bool protectedSymlinksOn() {
-    const FileDescriptor setting(::open("/proc/sys/fs/protected_symlinks", O_RDONLY | O_CLOEXEC));
-    char value = '1';
-    if (!setting.valid() || ::read(setting.get(), &value, 1) != 1) return true;
-    return value != '0';
+    std::ifstream setting("/proc/sys/fs/protected_symlinks");
+    int value = 1;
+    setting >> value;
+    return value != 0;
 }
 
 // Writes content over the file `old` describes, at target, all or nothing: the old content

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -40,19 +41,9 @@ bool noFileAt(const QString& path) {
 // The folders down to the file's, made where missing; what fails shows when the file is
 // written. (By the path's bytes: a folder name need not be valid UTF-8.)
 void makeFolderOf(const QString& path) {
-    const std::string file = pathBytes(path);
-    for (std::size_t slash = file.find('/', 1); slash != std::string::npos;
-         slash = file.find('/', slash + 1)) {
-        ::mkdir(file.substr(0, slash).c_str(), 0777);
-    }
-}
-
-// Whether two names reach the same folder or file.
-bool sameFile(const std::string& a, const std::string& b) {
-    struct stat first {};
-    struct stat second {};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(pathBytes(path)).parent_path(),
+                                        ignored);
 }
 
 // Whether folder is one that an installation puts the program in, by whatever name it is
@@ -61,7 +52,10 @@ bool isInstalledFolder(const std::string& folder) {
     const std::string_view installed = ZELLUPO_INSTALLED_FOLDERS;
     for (std::size_t start = 0; start < installed.size();) {
         const std::size_t end = std::min(installed.find(':', start), installed.size());
-        if (sameFile(std::string(installed.substr(start, end - start)), folder)) return true;
+        std::error_code missing;
+        if (std::filesystem::equivalent(installed.substr(start, end - start), folder, missing)) {
+            return true;
+        }
         start = end + 1;
     }
     return false;
