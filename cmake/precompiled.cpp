@@ -1,0 +1,1 @@
+// The unit the precompiled headers are made with; it holds no code of its own.
