@@ -10,6 +10,8 @@ build_dir_package := build
 BUILD ?= $(build_dir_$(PRESET))
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# More arguments for ctest, e.g. CTEST_ARGS="-LE desktop" leaves the desktop matrix out.
+CTEST_ARGS ?=
 # In CI a warning fails the build.
 werror := $(if $(filter true,$(CI)),-DZELLUPO_WERROR=ON)
 
@@ -40,7 +42,7 @@ run: deps
 
 test: deps-test configure
 	@cmake --build $(BUILD) -j $(JOBS)
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
 bench: deps-test configure
 	@cmake --build $(BUILD) -j $(JOBS)
