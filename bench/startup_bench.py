@@ -185,7 +185,7 @@ def main():
               f"   to text {t['zellupo'] / t['text']:.2f}")
         print(f"peak RSS   empty {m['empty'] / 1024:6.1f} MiB  text {m['text'] / 1024:6.1f} MiB"
               f"  zellupo {m['zellupo'] / 1024:6.1f} MiB")
-        print(f"           ratio to empty {m['zellupo'] / m['empty']:.2f} (budget 1.15)"
+        print(f"           ratio to empty {m['zellupo'] / m['empty']:.2f}"
               f"   to text {m['zellupo'] / m['text']:.2f} (budget 1.08)")
         time.sleep(max(0.0, written + SETTINGS_SETTLE_SECONDS - time.monotonic()))
         t, m, r = median_runs(settings, env, workdir)
