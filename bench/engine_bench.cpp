@@ -1,7 +1,7 @@
 // How fast the engine draws: 6 of 49, 7 of 10 (many repeats), 6 of 49 with favourites.
 #include <benchmark/benchmark.h>
 
-#include "engine/draw.h"
+#include "core/draw.h"
 
 namespace {
 

@@ -38,12 +38,12 @@
 #include <string>
 #include <vector>
 
+#include "app/application.h"
 #include "app/window_set.h"
-#include "controls/application.h"
-#include "draws/draws_data_window.h"
-#include "engine/draw.h"
-#include "printing/off_gui_thread.h"
-#include "printing/text_printer.h"
+#include "core/draw.h"
+#include "platform/off_gui_thread.h"
+#include "platform/text_printer.h"
+#include "windows/draws_data_window.h"
 
 namespace zellupo {
 namespace {

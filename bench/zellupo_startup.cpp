@@ -7,7 +7,7 @@
 #include "app/window_set.h"
 #include "app/zellupo_main.h"
 #include "bench/first_paint.h"
-#include "mainwindow/main_window.h"
+#include "windows/main_window.h"
 
 namespace {
 

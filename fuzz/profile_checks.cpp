@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/profile.h"
+#include "storage/profile.h"
 #include "support/one_key.h"
 
 namespace zellupo::fuzz {

@@ -6,8 +6,8 @@
 #include <cctype>
 #include <string_view>
 
-#include "about/about_settings.h"
-#include "system/environment.h"
+#include "core/version.h"
+#include "platform/environment.h"
 
 namespace zellupo {
 namespace {
@@ -120,7 +120,7 @@ CommandLineAnswer answerCommandLine(const QStringList& arguments) {
         return usageError(QStringLiteral("Unexpected argument '%1'.").arg(extra.first()), parser);
     }
     if (parser.isSet(QStringLiteral("version"))) {
-        const QString version = kProgram + QLatin1Char(' ') + QLatin1String(about::kVersion);
+        const QString version = kProgram + QLatin1Char(' ') + QLatin1String(kVersion);
         return {0, version + QLatin1Char('\n'), {}};
     }
     if (parser.isSet(QStringLiteral("help"))) return {0, helpText(parser), {}};

@@ -1,13 +1,13 @@
 #include "app/window_set.h"
 
-#include "about/about_box.h"
-#include "about/read_me_window.h"
-#include "controls/connect_guarded.h"
-#include "draws/draws_data_window.h"
-#include "favourites/favourites_window.h"
-#include "mainwindow/main_window.h"
-#include "mainwindow/settings_file.h"
-#include "system/system_facts.h"
+#include "platform/system_facts.h"
+#include "storage/settings_file.h"
+#include "widgets/connect_guarded.h"
+#include "windows/about_box.h"
+#include "windows/draws_data_window.h"
+#include "windows/favourites_window.h"
+#include "windows/main_window.h"
+#include "windows/read_me_window.h"
 
 namespace zellupo {
 

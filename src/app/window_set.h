@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <memory>
 
-#include "engine/draw_session.h"
-#include "system/locale_texts.h"
+#include "core/draw_session.h"
+#include "platform/locale_texts.h"
 
 namespace zellupo {
 

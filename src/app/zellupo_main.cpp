@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "app/application.h"
 #include "app/command_line.h"
-#include "app/qt_translations.h"
 #include "app/window_set.h"
-#include "controls/application.h"
-#include "controls/guard.h"
-#include "engine/draw_session.h"
-#include "files/rollback_copy.h"
-#include "mainwindow/settings_file.h"
+#include "core/draw_session.h"
+#include "platform/qt_translations.h"
+#include "safe_save/rollback_copy.h"
+#include "storage/settings_file.h"
+#include "widgets/guard.h"
 
 namespace zellupo {
 namespace {

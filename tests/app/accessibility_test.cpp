@@ -12,22 +12,22 @@
 #include <functional>
 #include <map>
 
-#include "about/about_box.h"
-#include "about/opened_targets.h"
-#include "about/read_me_window.h"
 #include "app/window_set.h"
-#include "controls/digit_display.h"
-#include "controls/gauge.h"
-#include "controls/label.h"
-#include "controls/link_label.h"
-#include "controls/radio_group.h"
-#include "controls/spin_edit.h"
-#include "controls/timer.h"
-#include "draws/draws_data_window.h"
-#include "favourites/favourites_window.h"
-#include "mainwindow/main_window.h"
 #include "support/find_control.h"
 #include "support/test_window_set.h"
+#include "widgets/digit_display.h"
+#include "widgets/gauge.h"
+#include "widgets/label.h"
+#include "widgets/link_label.h"
+#include "widgets/radio_group.h"
+#include "widgets/spin_edit.h"
+#include "widgets/timer.h"
+#include "windows/about_box.h"
+#include "windows/draws_data_window.h"
+#include "windows/favourites_window.h"
+#include "windows/main_window.h"
+#include "windows/opened_targets.h"
+#include "windows/read_me_window.h"
 
 namespace zellupo {
 namespace {

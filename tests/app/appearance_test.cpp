@@ -21,17 +21,17 @@
 #include <utility>
 #include <vector>
 
-#include "about/about_box.h"
-#include "about/read_me_window.h"
+#include "app/application.h"
 #include "app/window_set.h"
-#include "controls/application.h"
-#include "controls/gauge.h"
-#include "controls/outline_style.h"
-#include "controls/radio_group.h"
-#include "draws/draws_data_window.h"
-#include "favourites/favourites_window.h"
-#include "mainwindow/main_window.h"
 #include "support/test_window_set.h"
+#include "widgets/gauge.h"
+#include "widgets/outline_style.h"
+#include "widgets/radio_group.h"
+#include "windows/about_box.h"
+#include "windows/draws_data_window.h"
+#include "windows/favourites_window.h"
+#include "windows/main_window.h"
+#include "windows/read_me_window.h"
 
 namespace zellupo {
 namespace {

@@ -17,10 +17,10 @@
 #include <thread>
 
 #include "app/zellupo_main.h"
-#include "base/error.h"
-#include "files/profile.h"
-#include "files/replace_file.h"
-#include "files/text_file.h"
+#include "core/error.h"
+#include "safe_save/replace_file.h"
+#include "storage/profile.h"
+#include "storage/text_file.h"
 #include "support/error_of.h"
 #include "support/fault.h"
 #include "support/in_child.h"

@@ -11,18 +11,18 @@
 #include <algorithm>
 #include <functional>
 
-#include "about/about_box.h"
-#include "about/read_me_window.h"
-#include "controls/guard.h"
-#include "controls/label.h"
-#include "controls/timer.h"
-#include "draws/draws_data_window.h"
-#include "favourites/favourites_window.h"
-#include "mainwindow/main_window.h"
 #include "support/error_recorder.h"
 #include "support/find_control.h"
 #include "support/modal_driver.h"
 #include "support/test_window_set.h"
+#include "widgets/guard.h"
+#include "widgets/label.h"
+#include "widgets/timer.h"
+#include "windows/about_box.h"
+#include "windows/draws_data_window.h"
+#include "windows/favourites_window.h"
+#include "windows/main_window.h"
+#include "windows/read_me_window.h"
 
 namespace zellupo {
 namespace {

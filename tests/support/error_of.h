@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "base/error.h"
+#include "core/error.h"
 
 namespace zellupo::test_support {
 

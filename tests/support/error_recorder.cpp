@@ -1,6 +1,6 @@
 #include "support/error_recorder.h"
 
-#include "controls/guard.h"
+#include "widgets/guard.h"
 
 namespace zellupo::test_support {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/profile.h"
+#include "storage/profile.h"
 
 namespace zellupo::test_support {
 

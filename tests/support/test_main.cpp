@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
-#include "controls/application.h"
+#include "app/application.h"
 #include "support/private_home.h"
 
 int main(int argc, char* argv[]) {

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "app/window_set.h"
-#include "engine/draw_session.h"
+#include "core/draw_session.h"
 
 namespace zellupo::test_support {
 
