@@ -50,7 +50,9 @@ for folder in sorted(os.listdir("src")):
             os.path.join("src", folder, name[:-2] + ".cpp"), widest)
         unit = os.path.join(scratch, f"{folder}__{name}.cpp")
         with open(unit, "w") as f:
-            f.write(f'#include "{folder}/{name}"\n')
+            # A private header ("_p.h") is not among the library's public ones.
+            private = name.endswith("_p.h")
+            f.write(f'#include "{os.path.join(root, "src", folder, name) if private else folder + "/" + name}"\n')
         print(shlex.join(["cd", directory]) + " && " +
               shlex.join([compiler, *flags, "-fsyntax-only", unit]))
 PY

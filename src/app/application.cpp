@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QStyle>
 
+#include "widgets/accessible_controls.h"
 #include "widgets/fixed_window.h"
 #include "widgets/images.h"
 #include "widgets/outline_style.h"
@@ -47,6 +48,9 @@ std::optional<QPalette> chosenStylePalette(const QString& chosenName, const QSty
 
 void initialiseApplicationObject(QApplication& application) {
     QApplication::setApplicationName(QStringLiteral("Zellupo"));
+    // What a screen reader sees of the program's own controls, known before the first one is
+    // made.
+    installAccessibleControls();
     // Links the windows to the installed desktop entry (its name follows the program's id).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Zellupo"));
     // From pixmaps: an icon made from file names would first look for icon engine

@@ -9,7 +9,7 @@
 namespace zellupo {
 
 // Makes these known to the accessibility framework through the program's one factory; the
-// controls and the windows call it when made. Once is enough: later calls do nothing.
+// application's set-up calls it, before any control is made. Later calls do nothing.
 void installAccessibleControls();
 
 }  // namespace zellupo

@@ -8,7 +8,6 @@
 #include <QWindow>
 
 #include "platform/window_placement.h"
-#include "widgets/accessible_controls.h"
 
 namespace zellupo {
 namespace {
@@ -34,7 +33,6 @@ QFont designFont() {
 }
 
 FixedWindow::FixedWindow(const QString& caption, int clientWidth, int clientHeight, Border border) {
-    installAccessibleControls();
     setWindowTitle(caption);
     setFixedSize(clientWidth, clientHeight);
     Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint |

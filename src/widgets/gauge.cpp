@@ -5,13 +5,10 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "widgets/accessible_controls.h"
-
 namespace zellupo {
 
 Gauge::Gauge(QWidget* parent, int minValue, int maxValue)
     : QWidget(parent), m_minValue(minValue), m_maxValue(maxValue), m_value(minValue) {
-    installAccessibleControls();
     setAccessibleName(tr("Progress"));
     setAccessibleDescription(QStringLiteral("0%"));
 }

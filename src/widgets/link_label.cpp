@@ -3,7 +3,6 @@
 #include <QMouseEvent>
 
 #include "platform/shell.h"
-#include "widgets/accessible_controls.h"
 #include "widgets/guard.h"
 
 namespace zellupo {
@@ -22,7 +21,6 @@ QString linkTarget(const QString& url, const QString& caption) {
 }
 
 LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent) {
-    installAccessibleControls();
     setCursor(Qt::PointingHandCursor);
 }
 

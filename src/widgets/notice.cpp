@@ -2,12 +2,9 @@
 
 #include <QAccessible>
 
-#include "widgets/accessible_controls.h"
-
 namespace zellupo {
 
 Notice::Notice(QWidget* parent) : QWidget(parent) {
-    installAccessibleControls();
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     hide();

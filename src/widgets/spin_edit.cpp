@@ -7,14 +7,11 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "widgets/accessible_controls.h"
-
 namespace zellupo {
 namespace {
 
 // The editor, seen by a screen reader as the box itself from the start.
 QLineEdit* makeEditor(QWidget* parent) {
-    installAccessibleControls();
     return new QLineEdit(parent);
 }
 

@@ -32,7 +32,7 @@ RadioGroup* pickCountGroup(const MainWindow& form) {
 SpinEdit* highestNumberBox(const MainWindow& form) {
     return findControl<SpinEdit>(form, "highestNumberBox");
 }
-QString selectionCaption(const MainWindow& form) {
+QString shownSelectionCaption(const MainWindow& form) {
     return findControl<Label>(form, "selectionLabel")->text();
 }
 
@@ -73,7 +73,7 @@ TEST_P(StartupOutcome, OpensAsTheFileSays) {
                 findControl<DigitDisplay>(form, QStringLiteral("display%1").arg(k));
             EXPECT_EQ(!display->isHidden(), k <= o.visibleSlots) << k;
         }
-        EXPECT_EQ(selectionCaption(form).toStdString(), o.caption);
+        EXPECT_EQ(shownSelectionCaption(form).toStdString(), o.caption);
         EXPECT_TRUE(errors.boxes().empty());
     }
     program.endRun();
@@ -153,7 +153,7 @@ TEST_F(SettingsAtExit, FirstRunWritesTheSelectionAndTheNextRunRestoresIt) {
     WindowSet& windows = program.windows();
     EXPECT_EQ(pickCountGroup(windows.mainWindow())->currentIndex(), 3);
     EXPECT_EQ(highestNumberBox(windows.mainWindow())->value(), 42);
-    EXPECT_EQ(selectionCaption(windows.mainWindow()), "4 Numbers Drawn From 1 - 42 inclusive");
+    EXPECT_EQ(shownSelectionCaption(windows.mainWindow()), "4 Numbers Drawn From 1 - 42 inclusive");
     EXPECT_EQ(next.pickCount, 4);
 }
 
