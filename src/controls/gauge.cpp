@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "controls/accessible_controls.h"
+#include "controls/outline_style.h"
 
 namespace zellupo {
 
@@ -31,8 +32,9 @@ int Gauge::percentDone() const {
 
 void Gauge::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    // A sunken bevel whose every side stands out from the window, as a box's outline does.
     const QRect frame = rect();
-    qDrawShadePanel(&painter, frame, palette(), true, 1);
+    qDrawShadePanel(&painter, frame, bevelPalette(palette(), BevelEdges::Both), true, 1);
     const QRect inner = frame.adjusted(1, 1, -1, -1);
     painter.fillRect(inner, palette().base());
 
