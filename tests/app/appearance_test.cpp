@@ -174,7 +174,7 @@ void underEachPalette(const std::vector<NamedPalette>& palettes, const Check& ch
     }
 }
 
-TEST(Appearance, EveryTextKeepsItsContrastUnderALightADarkAndABlackPalette) {
+TEST(Appearance, EveryTextKeepsItsContrastUnderEveryPalette) {
     std::vector<NamedPalette> palettes = checkedPalettes();
     palettes.emplace_back("dark style",
                           chosenStylePalette(QStringLiteral("Adwaita-Dark"), nullptr).value());
