@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "widgets/outline_style.h"
+
 namespace zellupo {
 
 Gauge::Gauge(QWidget* parent, int minValue, int maxValue)
@@ -28,8 +30,9 @@ int Gauge::percentDone() const {
 
 void Gauge::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    // A sunken bevel whose every side stands out from the window, as a box's outline does.
     const QRect frame = rect();
-    qDrawShadePanel(&painter, frame, palette(), true, 1);
+    qDrawShadePanel(&painter, frame, bevelPalette(palette(), BevelEdges::Both), true, 1);
     const QRect inner = frame.adjusted(1, 1, -1, -1);
     painter.fillRect(inner, palette().base());
 

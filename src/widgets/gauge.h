@@ -1,4 +1,5 @@
-// A horizontal progress gauge: a bar in the highlight colour with its percentage as text.
+// A horizontal progress gauge: a bar in the highlight colour with its percentage as text, in a
+// sunken bevel whose every side stands out from the window by 3:1.
 // The value is clamped to minimum .. maximum when set and reads back clamped. A screen
 // reader sees a progress bar with its percentage (also its description), which it only reads.
 #pragma once

@@ -2,12 +2,16 @@
 
 #include <qdrawutil.h>
 
+#include <QFrame>
 #include <QPainter>
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "widgets/images.h"
 
@@ -36,6 +40,23 @@ double luminance(const QColor& colour) {
 // Fusion's outline: the window colour, darkened.
 QColor fusionOutline(const QPalette& palette) {
     return palette.color(QPalette::Window).darker(140);
+}
+
+// The first colour from `from` towards the window text, in tenths of the way, that stands out
+// from the window by `contrast`: `from` itself where it does, the text colour where none does.
+QColor towardsText(const QColor& from, const QPalette& palette, double contrast) {
+    const QColor window = palette.color(QPalette::Window);
+    const QColor text = palette.color(QPalette::WindowText);
+    if (contrastRatio(from, window) >= contrast) return from;
+    for (int step = 1; step <= 10; ++step) {
+        const double t = step / 10.0;
+        const QColor mixed = QColor::fromRgbF(
+            static_cast<float>(from.redF() + (text.redF() - from.redF()) * t),
+            static_cast<float>(from.greenF() + (text.greenF() - from.greenF()) * t),
+            static_cast<float>(from.blueF() + (text.blueF() - from.blueF()) * t));
+        if (contrastRatio(mixed, window) >= contrast) return mixed;
+    }
+    return text;
 }
 
 void drawOutlineIn(QPainter* painter, const QRect& rect, const QColor& colour, bool round) {
@@ -99,6 +120,21 @@ public:
         }
     }
 
+    // A box's or a panel's bevel, its edge on the text's side stepped to stand out.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+        if (element == CE_ShapedFrame && frame != nullptr &&
+            (frame->state & (State_Sunken | State_Raised)) &&
+            (frame->frameShape == QFrame::Box || frame->frameShape == QFrame::Panel)) {
+            QStyleOptionFrame bevel(*frame);
+            bevel.palette = bevelPalette(frame->palette, BevelEdges::TextSide);
+            QProxyStyle::drawControl(element, &bevel, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
 private:
     // Whether the outline is drawn over Fusion's, and in which colour, for one pair of
     // window and text colours: worked out when the palette changes, not for every control.
@@ -142,17 +178,40 @@ bool needsOutline(const QPalette& palette) {
 
 QColor outlineColour(const QPalette& palette) {
     if (!needsOutline(palette)) return fusionOutline(palette);
+    return towardsText(palette.color(QPalette::Window), palette, kDrawnContrast);
+}
+
+QPalette bevelPalette(const QPalette& palette, BevelEdges edges) {
+    // The edges for the last few palettes, worked out once each rather than for every bevel
+    // painted: the colours the palette gives, and the edges drawn.
+    struct Known {
+        std::array<QRgb, 4> given;
+        BevelEdges edges;
+        QColor light;
+        QColor dark;
+    };
+    static std::vector<Known> known;
     const QColor window = palette.color(QPalette::Window);
     const QColor text = palette.color(QPalette::WindowText);
-    for (int step = 1; step <= 10; ++step) {
-        const double t = step / 10.0;
-        const QColor mixed = QColor::fromRgbF(
-            static_cast<float>(window.redF() + (text.redF() - window.redF()) * t),
-            static_cast<float>(window.greenF() + (text.greenF() - window.greenF()) * t),
-            static_cast<float>(window.blueF() + (text.blueF() - window.blueF()) * t));
-        if (contrastRatio(mixed, window) >= kDrawnContrast) return mixed;
+    const QColor light = palette.color(QPalette::Light);
+    const QColor dark = palette.color(QPalette::Dark);
+    const std::array<QRgb, 4> given = {window.rgba(), text.rgba(), light.rgba(), dark.rgba()};
+    auto found = std::find_if(known.begin(), known.end(), [&](const Known& entry) {
+        return entry.given == given && entry.edges == edges;
+    });
+    if (found == known.end()) {
+        const bool both = edges == BevelEdges::Both;
+        const bool darkText = luminance(text) < luminance(window);
+        if (known.size() >= 8) known.clear();
+        known.push_back({given, edges,
+                         both || !darkText ? towardsText(light, palette, kOutlineContrast) : light,
+                         both || darkText ? towardsText(dark, palette, kOutlineContrast) : dark});
+        found = known.end() - 1;
     }
-    return text;
+    QPalette bevel = palette;
+    bevel.setColor(QPalette::Light, found->light);
+    bevel.setColor(QPalette::Dark, found->dark);
+    return bevel;
 }
 
 QStyle* makeOutlineStyle() {

@@ -2,8 +2,12 @@
 
 #include <QEvent>
 #include <QFrame>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "core/version.h"
 #include "widgets/fixed_colours.h"
@@ -17,20 +21,55 @@ namespace {
 // The identity rows' values stand here, their captions at least a small gap to the left.
 constexpr int kIdentityValueLeft = 88;
 constexpr int kRowCaptionGap = 4;
-// The caption labels of the fact rows end a few pixels left of their values.
+// The fact rows' captions end a few pixels left of their values.
 constexpr int kFactCaptionRight = 93;
 constexpr int kFactValueLeft = 96;
 
-// A panel framed by a lowered outer and a raised inner bevel.
-QFrame* makePanel(QWidget* parent, QAnyStringView name, int left, int top, int width, int height) {
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(name);
-    panel->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    panel->setLineWidth(1);
-    panel->setMidLineWidth(0);
-    panel->setGeometry(left, top, width, height);
-    return panel;
+// A row is read once, caption and value together, as it stands ("Version : 2.21"): its value
+// label carries the row's text as its name.
+void nameRow(const QString& caption, QLabel* value) {
+    const QString row = QString(caption + QLatin1Char(' ') + value->text()).simplified();
+    if (value->accessibleName() != row) value->setAccessibleName(row);
 }
+
+// A panel framed by a lowered outer and a raised inner bevel, which draws its rows' captions
+// itself, where and as a label sized to each would (clipped to it). No caption is a label of
+// its own: a screen reader meets each row once, as its value label, in review as on opening
+// (when it speaks a dialog's labels that label nothing).
+class RowPanel : public QFrame {
+public:
+    RowPanel(QWidget* parent, QAnyStringView name, const QRect& geometry) : QFrame(parent) {
+        setObjectName(name);
+        setFrameStyle(QFrame::Box | QFrame::Sunken);
+        setLineWidth(1);
+        setMidLineWidth(0);
+        setGeometry(geometry);
+    }
+
+    // The box `caption` is drawn in, its top left corner at `topLeft`.
+    [[nodiscard]] QRect captionBox(const QString& caption, QPoint topLeft) const {
+        return {topLeft, fontMetrics().size(0, caption)};
+    }
+    // Adds a row: `caption` drawn in `box`, and its value label, named after the row.
+    void addRow(const QString& caption, const QRect& box, QLabel* value) {
+        m_captions.push_back({caption, box});
+        nameRow(caption, value);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QFrame::paintEvent(event);
+        QPainter painter(this);
+        for (const auto& [caption, box] : m_captions) {
+            painter.setClipRect(box);
+            style()->drawItemText(&painter, box, Qt::AlignLeft | Qt::AlignVCenter, palette(),
+                                  isEnabled(), caption, foregroundRole());
+        }
+    }
+
+private:
+    std::vector<std::pair<QString, QRect>> m_captions;
+};
 
 // A label as tall and wide as its text.
 template <typename LabelType = QLabel>
@@ -44,23 +83,12 @@ LabelType* makeLabel(QWidget* parent, QAnyStringView name, const QString& captio
     return label;
 }
 
-// A caption of an identity row: at `left`, or further left where its text would reach the
-// row's value.
-QLabel* makeRowCaption(QWidget* parent, QAnyStringView name, const QString& caption, int left,
-                       int top) {
-    auto* label = makeLabel(parent, name, caption, left, top);
-    label->move(std::max(2, std::min(left, kIdentityValueLeft - kRowCaptionGap - label->width())),
-                top);
-    return label;
-}
-
-// A row is read once, caption and value together: the value carries the row's text as its
-// name, and the caption, which names itself, is its label (a reader does not read a label of
-// another control on its own).
-void nameRow(QLabel* caption, QLabel* value) {
-    caption->setBuddy(value);
-    const QString row = QString(caption->text() + QLatin1Char(' ') + value->text()).simplified();
-    if (value->accessibleName() != row) value->setAccessibleName(row);
+// An identity row: its value at kIdentityValueLeft, its caption at `left`, or further left
+// where the caption would reach the value.
+void addIdentityRow(RowPanel* panel, const QString& caption, int left, int top, QLabel* value) {
+    QRect box = panel->captionBox(caption, QPoint(left, top));
+    box.moveLeft(std::max(2, std::min(left, kIdentityValueLeft - kRowCaptionGap - box.width())));
+    panel->addRow(caption, box, value);
 }
 
 QString valueText(const char* value) {
@@ -91,19 +119,19 @@ AboutBox::AboutBox(SystemFacts facts)
       m_facts(std::move(facts)) {}
 
 void AboutBox::buildControls() {
-    QFrame* identity = makePanel(this, "identityPanel", 8, 4, 213, 105);
+    auto* identity = new RowPanel(this, "identityPanel", {8, 4, 213, 105});
     fixTextColour(identity, Qt::black);
-    nameRow(makeRowCaption(identity, "productNameCaption", QStringLiteral("Program Name"), 8, 8),
-            makeLabel(identity, "productNameLabel", valueText(about::kProductName),
-                      kIdentityValueLeft, 8));
-    nameRow(makeRowCaption(identity, "versionCaption", QStringLiteral("Version"), 40, 24),
-            makeLabel(identity, "versionLabel", valueText(kVersion), kIdentityValueLeft, 24));
-    nameRow(
-        makeRowCaption(identity, "authorCaption", QString::fromUtf8(about::kAuthorCaption), 32, 40),
-        makeLabel(identity, "authorLabel", valueText(about::kAuthor), kIdentityValueLeft, 40));
-    nameRow(makeRowCaption(identity, "releasedCaption", QStringLiteral("Released"), 32, 56),
-            makeLabel(identity, "releaseDateLabel", valueText(about::kReleaseDate),
-                      kIdentityValueLeft, 56));
+    const auto identityValue = [identity](QAnyStringView name, const char* value, int top) {
+        return makeLabel(identity, name, valueText(value), kIdentityValueLeft, top);
+    };
+    addIdentityRow(identity, QStringLiteral("Program Name"), 8, 8,
+                   identityValue("productNameLabel", about::kProductName, 8));
+    addIdentityRow(identity, QStringLiteral("Version"), 40, 24,
+                   identityValue("versionLabel", kVersion, 24));
+    addIdentityRow(identity, QString::fromUtf8(about::kAuthorCaption), 32, 40,
+                   identityValue("authorLabel", about::kAuthor, 40));
+    addIdentityRow(identity, QStringLiteral("Released"), 32, 56,
+                   identityValue("releaseDateLabel", about::kReleaseDate, 56));
     makeLabel(identity, "emailLabel",
               QStringLiteral("Email  :  ") + QString::fromUtf8(about::kEmailAddress), 20, 72);
     auto* webSiteLink = makeLabel<LinkLabel>(identity, "webSiteLink",
@@ -112,17 +140,15 @@ void AboutBox::buildControls() {
     webSiteLink->setUrl(QString::fromUtf8(about::kWebSiteUrl));
     fixTextColour(webSiteLink, Qt::blue);
 
-    QFrame* facts = makePanel(this, "factsPanel", 8, 112, 213, 121);
-    // Caption and value row by row: the reader's order of the box's children.
+    auto* facts = new RowPanel(this, "factsPanel", {8, 112, 213, 121});
     for (int row = 0; row < kFactCount; ++row) {
         const int top = kFactTop + row * kFactRowHeight;
-        auto* caption = makeLabel(facts, QStringLiteral("factCaption%1").arg(row + 1),
-                                  QString::fromUtf8(kFactRows[row].caption), 0, top);
-        caption->move(kFactCaptionRight - caption->width(), top);
-        m_factCaptions[row] = caption;
+        const QString caption = QString::fromUtf8(kFactRows[row].caption);
+        QRect box = facts->captionBox(caption, QPoint(0, top));
+        box.moveLeft(kFactCaptionRight - box.width());
         m_factValues[row] = makeLabel(facts, QStringLiteral("factValue%1").arg(row + 1), QString(),
                                       kFactValueLeft, top);
-        nameRow(caption, m_factValues[row]);
+        facts->addRow(caption, box, m_factValues[row]);
     }
 
     auto* okButton = new QPushButton(QStringLiteral("&Ok"), this);
@@ -143,7 +169,7 @@ void AboutBox::showFacts() {
     for (int row = 0; row < kFactCount; ++row) {
         m_factValues[row]->setText(QString::fromStdString(m_facts.*kFactRows[row].fact));
         m_factValues[row]->adjustSize();
-        nameRow(m_factCaptions[row], m_factValues[row]);
+        nameRow(QString::fromUtf8(kFactRows[row].caption), m_factValues[row]);
     }
 }
 

@@ -4,7 +4,7 @@
 // or activated. Read Me asks for the read-me window (readMeRequested()), which the window set
 // shows over it. Shown modally from the main window's About button; Ok closes it with 1.
 // A screen reader gets each row as one text, caption and value together as they stand on
-// screen ("Version : 1.0"), whether it reads the caption or the value.
+// screen ("Version : 1.0"): in review, and with the box's other texts when the box opens.
 #pragma once
 
 #include <QLabel>
@@ -38,7 +38,6 @@ private:
     void showFacts();
 
     SystemFacts m_facts;
-    std::array<QLabel*, kFactCount> m_factCaptions{};
     std::array<QLabel*, kFactCount> m_factValues{};
 };
 

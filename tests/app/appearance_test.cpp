@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,8 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QToolButton>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -141,12 +144,22 @@ QPalette blackPalette() {
     return black;
 }
 
+// A high-contrast scheme: black on white, its shades white too.
+QPalette whitePalette() {
+    QPalette white(Qt::black, Qt::white, Qt::white, Qt::white, Qt::white, Qt::black, Qt::black,
+                   Qt::white, Qt::white);
+    white.setColor(QPalette::Highlight, Qt::black);
+    white.setColor(QPalette::HighlightedText, Qt::white);
+    return white;
+}
+
 using NamedPalette = std::pair<const char*, QPalette>;
 
-// The light, dark and black palettes the windows are checked under.
+// The light, dark, white and black palettes the windows are checked under.
 std::vector<NamedPalette> checkedPalettes() {
     return {{"light", QApplication::style()->standardPalette()},
             {"dark", darkPalette()},
+            {"white", whitePalette()},
             {"black", blackPalette()}};
 }
 
@@ -161,7 +174,7 @@ void underEachPalette(const std::vector<NamedPalette>& palettes, const Check& ch
     }
 }
 
-TEST(Appearance, EveryTextKeepsItsContrastUnderALightADarkAndABlackPalette) {
+TEST(Appearance, EveryTextKeepsItsContrastUnderEveryPalette) {
     std::vector<NamedPalette> palettes = checkedPalettes();
     palettes.emplace_back("dark style",
                           chosenStylePalette(QStringLiteral("Adwaita-Dark"), nullptr).value());
@@ -198,7 +211,7 @@ double outlineContrast(const QImage& image, const QRect& area, const QRect& inne
 }
 
 // Non-text contrast: the outlines that show where a control is stand out from the window by
-// at least 3:1, the light, dark and black palettes alike: an unchecked radio item, a button,
+// at least 3:1, the light, dark, white and black palettes alike: an unchecked radio item, a button,
 // the number box.
 TEST(Appearance, ControlOutlinesStandOutThreeToOneUnderEveryPalette) {
     underEachPalette(checkedPalettes(), [](const char* name, WindowSet& set) {
@@ -225,6 +238,62 @@ TEST(Appearance, ControlOutlinesStandOutThreeToOneUnderEveryPalette) {
                 outlineContrast(widget->grab().toImage(), all, all.adjusted(2, 2, -2, -2), window),
                 3.0)
                 << name << " palette: " << control;
+        }
+    });
+}
+
+// The strongest contrast against `background` of the pixels `depth` deep along each side of
+// `image` (corners left out, where two sides meet): top, left, bottom, right.
+std::array<double, 4> sideContrasts(const QImage& image, int depth, const QColor& background) {
+    const QRect all = image.rect();
+    const QRect sides[] = {
+        {depth, 0, all.width() - 2 * depth, depth},
+        {0, depth, depth, all.height() - 2 * depth},
+        {depth, all.height() - depth, all.width() - 2 * depth, depth},
+        {all.width() - depth, depth, depth, all.height() - 2 * depth},
+    };
+    std::array<double, 4> contrasts{};
+    for (int side = 0; side < 4; ++side) {
+        contrasts[side] = outlineContrast(image, sides[side], QRect(), background);
+    }
+    return contrasts;
+}
+
+// Every bevel the windows draw stands out from the window by 3:1 or more, the light, dark,
+// white and black palettes alike: the Registered and Random boxes and the About box's panels,
+// which draw a shadow and a highlight on each side, and the gauge on every side; the panels,
+// strips and frames round the draw and its displays, which draw one edge a side, on the two
+// sides of the edge on the text's side (the shadow under a light window), their other edge
+// kept as the classic bevel has it.
+TEST(Appearance, EveryBevelStandsOutThreeToOneUnderEveryPalette) {
+    underEachPalette(checkedPalettes(), [](const char* name, WindowSet& set) {
+        struct Bevel {
+            FixedWindow* window;
+            const char* name;
+            int sides;  // how many stand out
+        };
+        const Bevel bevels[] = {
+            {&set.mainWindow(), "ownerFrame", 4},    {&set.mainWindow(), "highestNumberFrame", 4},
+            {&set.aboutBox(), "identityPanel", 4},   {&set.aboutBox(), "factsPanel", 4},
+            {&set.mainWindow(), "progressGauge", 4}, {&set.mainWindow(), "drawPanel", 2},
+            {&set.mainWindow(), "buttonStrip", 2},   {&set.mainWindow(), "drawFrame", 2},
+            {&set.mainWindow(), "displayFrame1", 2}, {&set.drawsDataWindow(), "buttonPanel", 2},
+            {&set.readMeWindow(), "buttonPanel", 2},
+        };
+        builtWindows(set);
+        for (const Bevel& bevel : bevels) {
+            QWidget* widget = bevel.window->findChild<QWidget*>(bevel.name);
+            ASSERT_NE(widget, nullptr) << bevel.name;
+            const auto* frame = qobject_cast<QFrame*>(widget);
+            const std::array<double, 4> contrasts =
+                sideContrasts(widget->grab().toImage(), frame ? frame->frameWidth() : 1,
+                              widget->palette().color(QPalette::Window));
+            EXPECT_GE(std::count_if(contrasts.begin(), contrasts.end(),
+                                    [](double contrast) { return contrast >= 3.0; }),
+                      bevel.sides)
+                << name << " palette, " << bevel.window->windowTitle().toStdString() << ": "
+                << bevel.name << " (top, left, bottom, right: " << contrasts[0] << ", "
+                << contrasts[1] << ", " << contrasts[2] << ", " << contrasts[3] << ")";
         }
     });
 }

@@ -2,8 +2,9 @@
 frame; its Toggle on a "You Pick" item is a choice like a click, and the choice is the one saved
 at exit; a draw's numbers stand in a notification it can read again; the number box is one
 spin box whose value it sets through the box's rules and never writes as text; the gauge
-offers nothing to do."""
+offers nothing to do; the About box reads as a form, each row once, caption then value."""
 import os
+import re
 import shutil
 import tempfile
 import unittest
@@ -112,6 +113,51 @@ class ScreenReaderTest(unittest.TestCase):
             names = [actions.getName(i) for i in range(actions.nActions)]
             self.assertNotIn("Increase", names)
             self.assertNotIn("Decrease", names)
+
+    def test_the_about_box_reads_each_row_once_on_opening_and_in_review(self):
+        import pyatspi
+        self.desktop.keys(self.app.main, "alt+a")
+        self.desktop.wait_window("About Zellupo")
+        dialog = self.find("About Zellupo", "dialog")
+        texts = ("label", "link")
+        shown = wait_for(lambda: self.showing_texts(dialog, texts), 10.0, "the About box's rows")
+
+        # In review, line by line as they stand (the texts whose extents share a line, left to
+        # right), each row reads its caption once, then its value.
+        lines = []
+        for node, box in sorted(shown, key=lambda item: (item[1].y, item[1].x)):
+            if lines and box.y < lines[-1][1].y + lines[-1][1].height:
+                lines[-1][0].append(node.name)
+            else:
+                lines.append(([node.name], box))
+        review = [" ".join(" ".join(names).split()) for names, _ in lines]
+        self.assertEqual(review[:6], ["Program Name : Zellupo", "Version : 2.21",
+                                      "Author : Orrelby", "Released : 14 March 1999",
+                                      "Email : orrelby@example.org", "www.example.org/zellupo"])
+        captions = ["O.S", "Version", "Build", "User", "Organisation", "C.P.U", "Total Memory"]
+        self.assertEqual(len(review), 6 + len(captions), review)
+        for caption, line in zip(captions, review[6:]):
+            self.assertRegex(line, rf"^{re.escape(caption)} :( \S.*)?$")
+        self.assertRegex(review[-1], r"^Total Memory : \d+ KB$")
+
+        # On opening, a reader speaks the box's labels that label nothing, of three words or
+        # more, top to bottom: every row with a value, as review reads it.
+        def unrelated(node):
+            return (node.getRoleName() == "label" and not node.getRelationSet()
+                    and len(node.name.split()) >= 3)
+        spoken = [" ".join(node.name.split()) for node, box in
+                  sorted(shown, key=lambda item: (item[1].y, item[1].x)) if unrelated(node)]
+        self.assertEqual(spoken, [line for line in review
+                                  if len(line.split()) >= 3 and line != review[5]])
+
+    def showing_texts(self, root, roles):
+        """The showing nodes under `root` with one of `roles`, each with its extents."""
+        import pyatspi
+        found = pyatspi.findAllDescendants(
+            root, lambda node: node is not None and node.getRoleName() in roles
+            and node.getState().contains(pyatspi.STATE_SHOWING))
+        return [(node, node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
+                for node in found]
 
     def test_toggle_on_an_item_is_the_selection_saved_at_exit(self):
         item = self.find("You Pick 3", "radio button")

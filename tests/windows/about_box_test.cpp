@@ -127,33 +127,29 @@ TEST_F(AboutBoxTest, TheLinkOpensTheWebSitesIndexPage) {
     box->close();
 }
 
-// The texts of the box's labels in the order a screen reader walks them: a label that is the
-// label of another control is read with that control, not on its own.
-void collectTexts(QAccessibleInterface* node, QStringList& texts) {
-    if (node->role() == QAccessible::StaticText &&
-        node->relations(QAccessible::Labelled).isEmpty()) {
+// The texts of the box's labels in the order a screen reader walks them, and whether any
+// labels another control or is labelled by one.
+void collectTexts(QAccessibleInterface* node, QStringList& texts, bool& related) {
+    if (node->role() == QAccessible::StaticText) {
         texts << node->text(QAccessible::Name).simplified();
+        related = related || !node->relations().isEmpty();
     }
-    for (int i = 0; i < node->childCount(); ++i) collectTexts(node->child(i), texts);
+    for (int i = 0; i < node->childCount(); ++i) collectTexts(node->child(i), texts, related);
 }
 
+// Each row is one label that labels nothing, caption then value: a reader that speaks a
+// dialog's unrelated labels on opening speaks every row, and review reads no caption twice.
 TEST_F(AboutBoxTest, AReaderReadsEachRowOnceAsCaptionAndValueInOrder) {
     box->show();
     QStringList texts;
-    collectTexts(QAccessible::queryAccessibleInterface(box.get()), texts);
+    bool related = false;
+    collectTexts(QAccessible::queryAccessibleInterface(box.get()), texts, related);
     EXPECT_EQ(texts, (QStringList{"Program Name : Zellupo", "Version : 2.21", "Author : Orrelby",
                                   "Released : 14 March 1999", "Email : orrelby@example.org",
                                   "O.S : Windows 95", "Version : 4.0", "Build : 950",
                                   "User : Ann Example", "Organisation : Example Club",
                                   "C.P.U : Intel Pentium", "Total Memory : 15876 KB"}));
-    // Each caption is its value's label.
-    for (int row = 1; row <= AboutBox::kFactCount; ++row) {
-        QAccessibleInterface* value = QAccessible::queryAccessibleInterface(factValue(row));
-        const auto labels = value->relations(QAccessible::Label);
-        ASSERT_EQ(labels.size(), 1) << row;
-        EXPECT_EQ(labels.front().first->object()->objectName(),
-                  QStringLiteral("factCaption%1").arg(row));
-    }
+    EXPECT_FALSE(related);
     box->hide();
 }
 
@@ -171,15 +167,23 @@ TEST_F(AboutBoxTest, NoLabelIsClipped) {
             EXPECT_GE(label->height(), label->fontMetrics().height()) << name.toStdString();
             EXPECT_EQ(label->font().pointSize(), 8);
         }
+        // Each row's caption ends a gap before its value.
+        QStringList values = {"productNameLabel", "versionLabel", "authorLabel",
+                              "releaseDateLabel"};
         for (int row = 1; row <= AboutBox::kFactCount; ++row) {
-            const QLabel* caption =
-                findControl<QLabel>(*shown, QStringLiteral("factCaption%1").arg(row));
-            EXPECT_LE(caption->geometry().right(), 95) << caption->text().toStdString();
+            values << QStringLiteral("factValue%1").arg(row);
         }
-        for (const char* name :
-             {"productNameCaption", "versionCaption", "authorCaption", "releasedCaption"}) {
-            const QLabel* caption = findControl<QLabel>(*shown, name);
-            EXPECT_LT(caption->geometry().right(), 86) << caption->text().toStdString();
+        for (const QString& name : values) {
+            const QLabel* value = findControl<QLabel>(*shown, name);
+            QWidget* panel = value->parentWidget();
+            const QImage image = panel->grab().toImage();
+            const QColor background = panel->palette().color(QPalette::Window);
+            for (int y = value->y(); y < value->y() + value->height(); ++y) {
+                for (int x = value->x() - 2; x < value->x(); ++x) {
+                    EXPECT_EQ(image.pixelColor(x, y), background)
+                        << name.toStdString() << " at " << x << ", " << y;
+                }
+            }
         }
         shown->close();
     }
