@@ -9,7 +9,9 @@ namespace zellupo {
 
 class WindowSet;
 
-// `started` (optional) sees the window set once the main window is about to be shown.
+// `started` (optional) sees the window set once the main window is about to be shown. (The
+// start-up benchmark and the whole-run tests need the real start-up path up to that point,
+// and a hold on the windows it made; only this call reaches both.)
 int runZellupo(int argc, char* argv[], const std::function<void(WindowSet&)>& started = {});
 
 }  // namespace zellupo

@@ -55,8 +55,9 @@ struct Paper {
 };
 
 // The patience of every PrintingSystem that is not given one: kPrintingSystemPatience until
-// set otherwise (tests set a short one, so as not to wait out the real one). The messages
-// keep naming 5 seconds.
+// set otherwise. The messages keep naming 5 seconds. (A test of a scheduler that never
+// answers would otherwise wait out the whole 5 seconds, several times; and a window test
+// reaches printing only through Draws Data's Print, which makes its PrintingSystem itself.)
 void setPrintingSystemPatience(std::chrono::milliseconds patience);
 [[nodiscard]] std::chrono::milliseconds printingSystemPatience();
 

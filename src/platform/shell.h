@@ -1,6 +1,7 @@
 // Opens a target - a web address or a file - with the desktop's default handler for it,
 // as a click on a link does. The target goes to the desktop's URL handler, never to a
-// shell command line. Tests route the targets to an opener of their own.
+// shell command line. Tests route the targets to an opener of their own: on a test machine
+// the desktop's handler would start a browser, or nothing that a test can see.
 #pragma once
 
 #include <QString>

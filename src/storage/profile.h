@@ -94,7 +94,9 @@ inline constexpr std::chrono::milliseconds kProfileSettleTime{3000};
 // A profile file as one read found it: its bytes, and the marks that tell whether the file
 // is still that version (device, inode, size, modification and change times). Empty when
 // there was no file to read, or when the file changed less than the settle time before the
-// read began; then an edit reads the file itself.
+// read began; then an edit reads the file itself. (The settle time can be given because a
+// test would otherwise wait three seconds before each file it reads to be old enough to
+// keep; the program always uses kProfileSettleTime.)
 class ProfileSnapshot {
 public:
     explicit ProfileSnapshot(std::chrono::milliseconds settleTime = kProfileSettleTime)

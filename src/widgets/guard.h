@@ -13,7 +13,9 @@
 
 namespace zellupo {
 
-// Receives the caption and text of each error box instead of showing it (tests).
+// Receives the caption and text of each error box instead of showing it. (A window test
+// must see the box's exact text without a modal box stopping it: the box runs its own event
+// loop, from deep inside the handler that failed, where no test code runs.)
 using ErrorBoxRecorder = std::function<void(const std::string& caption, const std::string& text)>;
 
 // Installs a recorder; an empty one brings the real error box back.
