@@ -2,7 +2,6 @@
 
 #include <QMouseEvent>
 
-#include "platform/shell.h"
 #include "widgets/guard.h"
 
 namespace zellupo {
@@ -27,7 +26,7 @@ LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent) {
 void LinkLabel::click() {
     Q_EMIT clicked();
     const QString target = linkTarget(m_url, text());
-    if (!target.isEmpty()) Shell::open(target);
+    if (!target.isEmpty()) Q_EMIT linkActivated(target);
 }
 
 void LinkLabel::mousePressEvent(QMouseEvent* event) {

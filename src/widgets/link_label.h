@@ -1,6 +1,7 @@
 // A text label that works as a link: it shows the pointing-hand cursor and, when
-// clicked, emits clicked() and then asks the desktop to open its URL (or its caption when
-// the URL is blank). A screen reader sees a link, and its Press action clicks it.
+// clicked, emits clicked() and then linkActivated() with its URL (or its caption when the
+// URL is blank), as a QLabel does for a link in its text; whoever owns it opens the link. A
+// screen reader sees a link, and its Press action clicks it.
 #pragma once
 
 #include <QLabel>
@@ -24,11 +25,11 @@ public:
     [[nodiscard]] const QString& url() const { return m_url; }
     void setUrl(const QString& url) { m_url = url; }
 
-    // The label's click: clicked(), then the target opened through the desktop.
+    // The label's click: clicked(), then linkActivated(target) where there is a target.
     void click();
 
 Q_SIGNALS:
-    // The label was clicked; emitted before the target is opened.
+    // The label was clicked; emitted before linkActivated().
     void clicked();
 
 protected:

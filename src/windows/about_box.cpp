@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/version.h"
+#include "platform/shell.h"
 #include "widgets/fixed_colours.h"
 #include "widgets/guard.h"
 #include "widgets/link_label.h"
@@ -138,6 +139,7 @@ void AboutBox::buildControls() {
                                              QString::fromUtf8(about::kWebSiteCaption), 24, 88);
     webSiteLink->resize(163, 14);
     webSiteLink->setUrl(QString::fromUtf8(about::kWebSiteUrl));
+    connect(webSiteLink, &LinkLabel::linkActivated, this, &Shell::open);
     fixTextColour(webSiteLink, Qt::blue);
 
     auto* facts = new RowPanel(this, "factsPanel", {8, 112, 213, 121});

@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
-
-#include "windows/opened_targets.h"
+#include <utility>
 
 namespace zellupo {
 namespace {
@@ -15,12 +14,17 @@ protected:
         window.resize(200, 40);
         label = new LinkLabel(&window);
         label->setGeometry(10, 10, 150, 14);
+        QObject::connect(label, &LinkLabel::linkActivated, label,
+                         [this](const QString& target) { opened << target; });
         window.show();
     }
 
+    // The targets so far, forgetting them.
+    QStringList take() { return std::exchange(opened, {}); }
+
     void click() { QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(5, 5)); }
 
-    test_support::OpenedTargets opened;
+    QStringList opened;  // the targets the label asked its owner to open
     QWidget window;
     LinkLabel* label = nullptr;
 };
@@ -43,7 +47,7 @@ TEST_F(LinkLabelTest, OpensItsUrlUntrimmedElseItsCaption) {
         label->setUrl(QString::fromUtf8(c.url));
         label->setText(QString::fromUtf8(c.caption));
         click();
-        EXPECT_EQ(opened.take(), c.expected) << '"' << c.url << "\" / \"" << c.caption << '"';
+        EXPECT_EQ(take(), c.expected) << '"' << c.url << "\" / \"" << c.caption << '"';
     }
     EXPECT_EQ(label->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(label->property("url").toString(), "  ");
@@ -52,12 +56,11 @@ TEST_F(LinkLabelTest, OpensItsUrlUntrimmedElseItsCaption) {
 TEST_F(LinkLabelTest, ReportsItsClickBeforeTheOpen) {
     label->setUrl(QStringLiteral("http://www.example.org/"));
     QStringList events;
-    QObject::connect(label, &LinkLabel::clicked, label, [&] {
-        events << QStringLiteral("clicked, opened: %1").arg(opened.targets().size());
-    });
+    QObject::connect(label, &LinkLabel::clicked, label,
+                     [&] { events << QStringLiteral("clicked, opened: %1").arg(opened.size()); });
     click();
     EXPECT_EQ(events, QStringList{"clicked, opened: 0"});
-    EXPECT_EQ(opened.targets(), QStringList{"http://www.example.org/"});
+    EXPECT_EQ(opened, QStringList{"http://www.example.org/"});
 
     label->setUrl(QString());
     events.clear();
@@ -70,9 +73,9 @@ TEST_F(LinkLabelTest, OnlyALeftClickThatEndsOnTheLabelOpens) {
     QTest::mousePress(label, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(5, 60));
     QTest::mouseClick(label, Qt::RightButton, {}, QPoint(5, 5));
-    EXPECT_TRUE(opened.targets().isEmpty());
+    EXPECT_TRUE(opened.isEmpty());
     click();
-    EXPECT_EQ(opened.targets().size(), 1);
+    EXPECT_EQ(opened.size(), 1);
 }
 
 }  // namespace
