@@ -121,7 +121,8 @@ std::optional<FileDescriptor> openPrivateFolder(const std::string& path, bool cr
             target.resize(static_cast<std::size_t>(length));
             if (target.starts_with('/')) {
                 folder = openFolder(AT_FDCWD, "/", folderStatus);
-                where = "/";
+                // (Assigned whole: GCC 12 takes an assignment of "/" for an overlapping copy.)
+                where = std::string(1, '/');
             }
             prependNames(names, target);
             continue;

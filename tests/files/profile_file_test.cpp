@@ -23,9 +23,9 @@
 #include "files/profile.h"
 #include "files/replace_file.h"
 #include "files/rollback_copy.h"
-#include "files_log_lines.h"
 #include "support/error_of.h"
 #include "support/fault.h"
+#include "support/files_log_lines.h"
 #include "support/one_key.h"
 
 namespace zellupo {

@@ -30,8 +30,8 @@
 #include "files/replace_file.h"
 #include "files/rollback_copy.h"
 #include "files/text_file.h"
-#include "files_log_lines.h"
 #include "support/error_of.h"
+#include "support/files_log_lines.h"
 #include "support/in_child.h"
 
 namespace zellupo {
@@ -569,11 +569,11 @@ TEST_F(TwoUsers, AFolderThatOnlyTheUsersPrivateGroupMayWriteIsTheUsers) {
         {"another account's primary group too", "-N -g " + group},
         {"another account a member of it", "-N -G " + group},
     };
-    int made = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        TestAccounts others;  // for this case only
         if (!c.otherAccount.empty()) {
-            ASSERT_TRUE(accounts.add(name + "o" + std::to_string(++made), c.otherAccount));
+            ASSERT_TRUE(others.add(name + "o", c.otherAccount));
         }
         // ~/.local/state made 0775 by another program, with the user's group; the file has
         // a second name, so it is written in place.
