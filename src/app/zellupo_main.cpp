@@ -110,13 +110,10 @@ int runZellupo(int argc, char* argv[], const std::function<void(WindowSet&)>& st
     QApplication& application = *made;
     initialiseApplicationObject(application);
     installQtTranslations(QLocale::system());
-    // A save in place that was killed left the old content in a rollback copy: it goes back
-    // before anything reads the file.
-    for (const UnrestoredCopy& copy : restoreRollbackCopies()) {
-        showErrorBox("A save of " + copy.target +
-                     " was cut short, and its old content could not be put back; it is kept in " +
-                     copy.copy);
-    }
+    // A save in place that was killed left a rollback copy of the file: it is settled before
+    // anything reads the settings, and where the file was left torn the start says where its
+    // old content is kept (nothing is written over a file).
+    settleRollbackCopies();
     const StartupOptions options = systemStartupOptions();
     runGuarded([&options] { checkSettingsFileSize(options.settingsPath); });
     std::optional<WindowSet> windows;

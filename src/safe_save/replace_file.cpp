@@ -7,13 +7,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <ctime>
 #include <fstream>
 #include <utility>
 
+#include "safe_save/files_log.h"
 #include "safe_save/private_folder.h"
 #include "safe_save/rollback_copy.h"
 
 namespace zellupo {
+
 namespace {
 
 constexpr std::string_view kTemporaryInfix = ".tmp";
@@ -110,15 +114,24 @@ bool protectedSymlinksOn() {
 // part-way puts the old content back from the copy.
 ReplaceResult writeInPlace(const std::string& target, std::string_view content,
                            const struct stat& old) {
-    // What a killed save in place left of this file goes back first, so that no copy older
-    // than this save can outlive it.
-    if (!restoreRollbackCopies(&target).empty()) return ReplaceResult::CannotWrite;
     FileDescriptor file(
         ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat opened {};
     if (!file.valid() || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
         !sameFile(opened, old)) {
         return ReplaceResult::CannotCreate;
+    }
+    // Held until the file is closed: no other program reads it half written.
+    switch (lockFile(file.get(), LOCK_EX)) {
+        case LockResult::Locked:
+            break;
+        case LockResult::Busy:
+            tellFilesLog("Cannot write " + target + " in place: another program holds it locked");
+            return ReplaceResult::CannotCreate;
+        case LockResult::Unsupported:
+            tellFilesLog("Cannot write " + target +
+                         " in place: it cannot be locked: " + std::strerror(errno));
+            return ReplaceResult::CannotCreate;
     }
     std::optional<RollbackCopy> rollback = RollbackCopy::make(file.get(), target, content);
     if (!rollback) return ReplaceResult::CannotCreate;
@@ -134,13 +147,13 @@ ReplaceResult writeInPlace(const std::string& target, std::string_view content,
             return ReplaceResult::CannotWrite;
         }
     }
-    // In this order: the states a cut-short save can leave are the ones the next start
-    // recognises (whatTheSaveLeft).
+    // The whole text first and the cut after: a file system that runs out of room fails
+    // the write, before any of the old text is cut off.
     const bool written = writeAll(file.get(), content) && ::ftruncate(file.get(), size) == 0 &&
                          ::fsync(file.get()) == 0;
     if (!written) {
         // Whether or not the old content goes back, the save failed; a copy that could not
-        // be put back stays for the next start.
+        // be put back stays, and the next start says where it is.
         (void)rollback->putBack(file.get());
         return ReplaceResult::CannotWrite;
     }
@@ -190,6 +203,18 @@ bool writeAll(int fd, std::string_view data) {
         data.remove_prefix(static_cast<std::size_t>(count));
     }
     return true;
+}
+
+LockResult lockFile(int fd, int operation, int waitMs) {
+    constexpr int kPollMs = 10;
+    for (int waited = 0;; waited += kPollMs) {
+        if (::flock(fd, operation | LOCK_NB) == 0) return LockResult::Locked;
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) return LockResult::Unsupported;
+        if (waited >= waitMs) return LockResult::Busy;
+        const timespec pause{0, kPollMs * 1000000L};
+        ::nanosleep(&pause, nullptr);
+    }
 }
 
 bool writableInPlace(const std::string& path) {

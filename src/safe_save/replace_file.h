@@ -9,12 +9,17 @@
 // than one name (a hard link), which a rename would part. Before the first byte is written
 // in place, the old content is kept as a rollback copy in the user's state folder
 // (rollback_copy.h), with the new content, flushed to disk: an error part-way puts the old
-// content back, and a save that is killed leaves the copy for the next start, which puts
-// the old content back where the file holds what the cut-short write left. Where no
+// content back, and a save that is killed leaves the copy for the next start, which keeps
+// the old content and says where when the file holds neither content whole. Where no
 // rollback copy can be made (also for a file or a content over the settings file limit),
+// nothing is written in place. A save in place holds the file itself locked (flock,
+// exclusive) for its whole write, so that another program's read of it (which takes a
+// shared lock) sees the file before or after the save, never half written; the rename
+// never changes a file that is there, so it needs no lock. Where the lock cannot be had,
 // nothing is written in place. In place, the whole new text is written
 // first and the rest cut off after; the room for the text is taken before the first byte
 // is written where the file system allows it. The file keeps its owner, group and mode.
+// Every refusal says why through the files layer's diagnostics (files_log.h).
 //
 // A temporary file is named "." + the file's name + ".tmp" + twelve random letters and
 // digits ("Zellupo.ini" -> ".Zellupo.ini.tmpq3ZrT0aKx9Lm"), so that nobody can foresee the
@@ -65,6 +70,20 @@ private:
 // How long a write waits for a pipe or device that takes no more data for the moment.
 inline constexpr int kWriteStallMs = 5000;
 
+// How long a save in place, or a read of a file, waits for another program's lock on the
+// file to end: a save in place holds it for milliseconds.
+inline constexpr int kLockWaitMs = 2000;
+
+enum class LockResult {
+    Locked,
+    Busy,         // another program still held a lock that conflicts
+    Unsupported,  // the file system takes no locks
+};
+
+// Takes the lock `operation` (LOCK_SH or LOCK_EX, see flock) on fd, trying again every few
+// milliseconds for up to `waitMs` while another program holds a lock that conflicts.
+[[nodiscard]] LockResult lockFile(int fd, int operation, int waitMs = kLockWaitMs);
+
 // Writes all of data, going on after interruptions; false when the system refuses. On a
 // descriptor opened without blocking, waits up to kWriteStallMs each time the other end
 // takes nothing, then gives up.
@@ -114,10 +133,9 @@ enum class ReplaceResult {
 // then takes its permissions and owner, and where the rename cannot give it those or
 // cannot replace the file at all (see above) the old file is written in place; else the
 // new file's mode is 0666 less the umask. Before anything is written, temporary files that
-// killed replacements of the same target left behind are removed, and rollback copies that
-// killed saves in place left of it are put back. On any failure the target holds its old
-// content; no temporary file remains (a rollback copy only where putting the old content
-// back failed too, for the next start).
+// killed replacements of the same target left behind are removed. On any failure the
+// target holds its old content; no temporary file remains (a rollback copy only where
+// putting the old content back failed too, for the next start).
 [[nodiscard]] ReplaceResult replaceFile(const std::string& target, std::string_view content,
                                         const struct stat* old);
 

@@ -13,10 +13,12 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <utility>
 
 #include "platform/home_folder.h"
+#include "safe_save/files_log.h"
 #include "safe_save/private_folder.h"
 
 namespace zellupo {
@@ -26,14 +28,13 @@ constexpr std::string_view kMagic = "zellupo-rollback 2";
 // The first format's copies hold no new content: they are left alone.
 constexpr std::string_view kFirstMagic = "zellupo-rollback 1";
 constexpr std::string_view kNamePrefix = "rollback-";
+constexpr std::string_view kKeptPrefix = "kept-";
 constexpr std::size_t kNameRandomLength = 12;
+// Of the file's name in a kept file's name: the rest of the 255 bytes a name may have.
+constexpr std::size_t kKeptNameLength = 200;
 // The magic, six fields of " " + 16 hex digits, " " + 8 hex digits and "\n".
 constexpr std::size_t kHeaderSize = kMagic.size() + std::size_t{6} * 17 + 9 + 1;
 constexpr std::size_t kMaxPathLength = 4096;
-// Copies whose file is no longer at its path are kept, as they may hold the only whole
-// content of a file that lives on under another name. At most this many: beyond that the
-// oldest go, so that leftovers of files long gone do not pile up without end.
-constexpr std::size_t kKeptCopies = 16;
 
 std::uint64_t fnv1a(std::initializer_list<std::string_view> parts) {
     std::uint64_t hash = 0xcbf29ce484222325ULL;
@@ -131,45 +132,153 @@ bool writeOver(int file, std::string_view content) {
            ::ftruncate(file, static_cast<off_t>(content.size())) == 0 && ::fsync(file) == 0;
 }
 
-bool isCopyName(std::string_view name) {
-    if (!name.starts_with(kNamePrefix)) return false;
-    name.remove_prefix(kNamePrefix.size());
-    return name.size() == kNameRandomLength && std::ranges::all_of(name, [](char c) {
+bool isRandomPart(std::string_view text) {
+    return text.size() == kNameRandomLength && std::ranges::all_of(text, [](char c) {
                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
            });
 }
 
-// What became of one copy at the start.
+bool isCopyName(std::string_view name) {
+    return name.starts_with(kNamePrefix) && isRandomPart(name.substr(kNamePrefix.size()));
+}
+
+// "kept-" + twelve letters and digits + "-" + the file's name.
+bool isKeptName(std::string_view name) {
+    if (!name.starts_with(kKeptPrefix)) return false;
+    name.remove_prefix(kKeptPrefix.size());
+    return name.size() > kNameRandomLength + 1 && isRandomPart(name.substr(0, kNameRandomLength)) &&
+           name[kNameRandomLength] == '-';
+}
+
+// What a start does with one rollback copy.
 enum class Settled {
-    Done,        // nothing more to do: the copy goes
-    Kept,        // its file is not at its path: the copy stays
-    Unrestored,  // it should have been put back and could not: the copy stays
+    Delete,  // of no more use
+    Keep,    // kept as it is, among the kept copies
+    Leave,   // left for a later start
+    Tell,    // the old content is kept for the user, who is told where
 };
 
-// The recovery rule: a copy is put back only onto the very file it was taken from, and
-// only where that file holds a state the interrupted save itself can leave, torn between
-// the old and the new content. A file with the old or the new content whole needs
-// nothing; one with anything else was changed since, by the user, and is left alone.
+// The rule. A start never writes over the file; the copy is deleted only where the file at
+// the copy's path is the very file copied and holds exactly one of the two contents whole:
+//
+//   the file at the copy's path                     the copy
+//   --------------------------------------------    ----------------------------------------
+//   gone, or another file (a different identity)    kept: it may hold the only whole content
+//                                                   of a file that lives on under another name
+//   held locked by another program's save           left for a later start
+//   exactly the old content (nothing was written)   deleted
+//   exactly the new content (the save finished)     deleted
+//   anything else: torn by the save, edited since,  kept, and the user told where
+//   or unreadable
 Settled settle(const RollbackRecord& record) {
     const FileDescriptor file(
-        ::open(record.target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        ::open(record.target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file.valid()) {
-        return errno == ENOENT || errno == ELOOP ? Settled::Kept : Settled::Unrestored;
+        return errno == ENOENT || errno == ELOOP || errno == ENOTDIR ? Settled::Keep
+                                                                     : Settled::Tell;
     }
     struct stat status {};
     if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
         identityOf(file.get()) != record.identity) {
-        return Settled::Kept;
+        return Settled::Keep;
     }
-    const std::uint64_t longest = std::max(record.old.size(), record.updated.size());
-    if (static_cast<std::uint64_t>(status.st_size) > longest) return Settled::Done;
-    const std::optional<std::string> content = readUpTo(file.get(), longest);
-    if (!content) return Settled::Unrestored;
-    if (whatTheSaveLeft(*content, record.old, record.updated) != SaveLeft::Torn) {
-        return Settled::Done;
-    }
-    return writeOver(file.get(), record.old) ? Settled::Done : Settled::Unrestored;
+    // A file system without locks has no save in place that could hold it.
+    if (lockFile(file.get(), LOCK_SH, 0) == LockResult::Busy) return Settled::Leave;
+    const std::optional<std::string> content =
+        readUpTo(file.get(), std::max(record.old.size(), record.updated.size()));
+    return content && (*content == record.old || *content == record.updated) ? Settled::Delete
+                                                                             : Settled::Tell;
 }
+
+// The state folder, open, and what a start does in it.
+class StateFolder {
+public:
+    StateFolder(std::string path, FileDescriptor folder)
+        : m_path(std::move(path)), m_folder(std::move(folder)) {}
+
+    // The names of the copies and the kept files, as the folder holds them now.
+    [[nodiscard]] std::vector<std::string> names() const {
+        std::vector<std::string> found;
+        DIR* directory = ::fdopendir(::dup(m_folder.get()));
+        if (directory == nullptr) return found;
+        while (const dirent* entry = ::readdir(directory)) {
+            if (isCopyName(entry->d_name) || isKeptName(entry->d_name)) {
+                found.emplace_back(entry->d_name);
+            }
+        }
+        ::closedir(directory);
+        return found;
+    }
+
+    // The file of that name, open and locked, when it is one the user's program wrote: the
+    // user's own, for the user alone, with no second name through which someone else could
+    // have changed it, not held by a live save, and still under its name.
+    [[nodiscard]] std::optional<FileDescriptor> openOwn(const std::string& name,
+                                                        struct stat& status) const {
+        FileDescriptor file(
+            ::openat(m_folder.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat named {};
+        if (!file.valid() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            status.st_uid != ::geteuid() || (status.st_mode & 07777) != 0600 ||
+            status.st_nlink != 1 || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0 ||
+            ::fstatat(m_folder.get(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+            named.st_ino != status.st_ino) {
+            return std::nullopt;
+        }
+        return file;
+    }
+
+    void remove(const std::string& name) {
+        m_changed = ::unlinkat(m_folder.get(), name.c_str(), 0) == 0 || m_changed;
+    }
+
+    // Keeps the old content of the copy `name` in a file of its own and tells the user
+    // where; the copy then goes. Where that file cannot be made, the copy stays and is told
+    // of instead (and again at the next start). The name kept, for the count of those kept.
+    std::string keepForTheUser(const std::string& name, const RollbackRecord& record) {
+        const std::string fileName = record.target.substr(record.target.rfind('/') + 1);
+        std::string kept = std::string(kKeptPrefix) + unpredictableName() + "-" +
+                           fileName.substr(0, kKeptNameLength);
+        FileDescriptor file(::openat(m_folder.get(), kept.c_str(),
+                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        const bool written = file.valid() && ::fchmod(file.get(), 0600) == 0 &&
+                             writeFromStart(file.get(), record.old) && ::fsync(file.get()) == 0;
+        if (written) {
+            remove(name);
+        } else {
+            if (file.valid()) ::unlinkat(m_folder.get(), kept.c_str(), 0);
+            kept = name;
+        }
+        m_changed = true;
+        tellFilesLog(record.target +
+                     " holds neither what it held before a save in place nor what that save "
+                     "wrote (the save was cut short, or the file was changed since): what it "
+                     "held before is kept in " +
+                     m_path + "/" + kept);
+        return kept;
+    }
+
+    // Of the copies and files kept, only the newest kKeptCopies stay.
+    void boundKept(std::vector<std::pair<timespec, std::string>> kept) {
+        if (kept.size() <= kKeptCopies) return;
+        std::ranges::sort(kept, [](const auto& a, const auto& b) {
+            return std::pair(a.first.tv_sec, a.first.tv_nsec) >
+                   std::pair(b.first.tv_sec, b.first.tv_nsec);
+        });
+        for (std::size_t i = kKeptCopies; i < kept.size(); ++i) remove(kept[i].second);
+    }
+
+    ~StateFolder() {
+        if (m_changed) ::fsync(m_folder.get());
+    }
+    StateFolder(const StateFolder&) = delete;
+    StateFolder& operator=(const StateFolder&) = delete;
+
+private:
+    std::string m_path;
+    FileDescriptor m_folder;
+    bool m_changed = false;
+};
 
 }  // namespace
 
@@ -230,22 +339,6 @@ std::string rollbackCopyText(const RollbackRecord& record) {
     return text;
 }
 
-SaveLeft whatTheSaveLeft(std::string_view file, std::string_view old, std::string_view updated) {
-    if (file == updated) return SaveLeft::New;
-    if (file == old) return SaveLeft::Old;
-    // The new content written as far as `written` reaches...
-    const auto written =
-        static_cast<std::size_t>(std::ranges::mismatch(file, updated).in1 - file.begin());
-    // ...then what was there: the old content, then the zero bytes of the room taken.
-    for (std::size_t i = written; i < file.size(); ++i) {
-        if (file[i] != (i < old.size() ? old[i] : '\0')) return SaveLeft::SomethingElse;
-    }
-    // The file is as long as the old content, or the new as far as written, or the room.
-    const bool length = file.size() == std::max(written, old.size()) ||
-                        file.size() == std::max(updated.size(), old.size());
-    return length ? SaveLeft::Torn : SaveLeft::SomethingElse;
-}
-
 RollbackCopy::RollbackCopy(FileDescriptor folder, FileDescriptor copy, std::string name,
                            std::string old)
     : m_folder(std::move(folder)),
@@ -255,44 +348,67 @@ RollbackCopy::RollbackCopy(FileDescriptor folder, FileDescriptor copy, std::stri
 
 std::optional<RollbackCopy> RollbackCopy::make(int file, const std::string& path,
                                                std::string_view updated) {
-    struct stat status {};
-    if (::fstat(file, &status) != 0 ||
-        static_cast<std::uint64_t>(status.st_size) > kInPlaceFileLimit ||
-        updated.size() > kInPlaceFileLimit || path.size() > kMaxPathLength) {
+    const auto refuse = [&path](const std::string& why) {
+        tellFilesLog("Cannot write " + path + " in place: " + why);
         return std::nullopt;
+    };
+    const std::string limit = std::to_string(kInPlaceFileLimit >> 20) + " MiB";
+    struct stat status {};
+    if (::fstat(file, &status) != 0) return refuse(std::strerror(errno));
+    if (static_cast<std::uint64_t>(status.st_size) > kInPlaceFileLimit) {
+        return refuse("it is larger than " + limit);
     }
+    if (updated.size() > kInPlaceFileLimit)
+        return refuse("its new content is larger than " + limit);
+    if (path.size() > kMaxPathLength) return refuse("its path is too long");
     const std::optional<FileIdentity> identity = identityOf(file);
     std::optional<std::string> old = readUpTo(file, kInPlaceFileLimit);
-    std::optional<FileDescriptor> folder = openPrivateFolder(rollbackFolder(), true);
-    if (!identity || !old || !folder) return std::nullopt;
+    if (!identity || !old) return refuse("it cannot be read");
+    const std::string folderPath = rollbackFolder();
+    std::string refusal;
+    std::optional<FileDescriptor> folder = openPrivateFolder(folderPath, true, &refusal);
+    if (!folder) return refuse("no copy of it can be kept in " + folderPath + ": " + refusal);
+    const auto cannotCopy = [&](const std::string& name) {
+        const std::string why = std::strerror(errno);
+        return refuse("its copy " + folderPath + "/" + name + " " + why);
+    };
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = std::string(kNamePrefix) + unpredictableName();
         FileDescriptor copy(::openat(folder->get(), name.c_str(),
                                      O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!copy.valid()) {
             if (errno == EEXIST) continue;
-            return std::nullopt;
+            return cannotCopy("cannot be made:");
         }
         // Locked at once, and still under its name: a start-up that settled copies between
-        // the two would have taken it for one cut short.
+        // the two takes it for one cut short and removes it; then another name is tried.
+        if (::flock(copy.get(), LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::unlinkat(folder->get(), name.c_str(), 0);
+            if (error == EWOULDBLOCK) continue;
+            errno = error;
+            return cannotCopy("cannot be locked:");
+        }
         struct stat mine {};
         struct stat there {};
-        if (::flock(copy.get(), LOCK_EX | LOCK_NB) != 0 || ::fstat(copy.get(), &mine) != 0 ||
+        if (::fstat(copy.get(), &mine) != 0 ||
             ::fstatat(folder->get(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
             mine.st_ino != there.st_ino || mine.st_dev != there.st_dev) {
             continue;
         }
         const std::string text = rollbackCopyText({*identity, path, *old, std::string(updated)});
-        RollbackCopy made(std::move(*folder), std::move(copy), std::move(name), std::move(*old));
+        RollbackCopy made(std::move(*folder), std::move(copy), name, std::move(*old));
         // The copy and its name must be on disk before the first byte in place.
         if (::fchmod(made.m_copy.get(), 0600) != 0 || !writeFromStart(made.m_copy.get(), text) ||
             ::fsync(made.m_copy.get()) != 0 || ::fsync(made.m_folder.get()) != 0) {
+            const int error = errno;
             made.discard();
-            return std::nullopt;
+            errno = error;
+            return cannotCopy("cannot be written to disk:");
         }
         return made;
     }
-    return std::nullopt;
+    return refuse("no name for its copy is free in " + folderPath);
 }
 
 bool RollbackCopy::putBack(int file) {
@@ -310,69 +426,46 @@ void RollbackCopy::discard() {
     m_copy.close();
 }
 
-std::vector<UnrestoredCopy> restoreRollbackCopies(const std::string* onlyPath) {
-    std::vector<UnrestoredCopy> unrestored;
+void settleRollbackCopies() {
     const std::string folderPath = rollbackFolder();
-    const std::optional<FileDescriptor> folder = openPrivateFolder(folderPath, false);
-    if (!folder) return unrestored;
-    DIR* directory = ::fdopendir(::dup(folder->get()));
-    if (directory == nullptr) return unrestored;
-    bool removed = false;
+    std::optional<FileDescriptor> opened = openPrivateFolder(folderPath, false);
+    if (!opened) return;
+    StateFolder folder(folderPath, std::move(*opened));
     std::vector<std::pair<timespec, std::string>> kept;
-    const auto remove = [&](const std::string& name) {
-        removed = ::unlinkat(folder->get(), name.c_str(), 0) == 0 || removed;
-    };
-    while (const dirent* entry = ::readdir(directory)) {
-        const std::string name = entry->d_name;
-        if (!isCopyName(name)) continue;
-        const FileDescriptor copy(
-            ::openat(folder->get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    for (const std::string& name : folder.names()) {
         struct stat status {};
-        // Only a copy this user's program wrote: the user's own, for the user alone, with no
-        // second name through which someone else could have changed it.
-        if (!copy.valid() || ::fstat(copy.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-            status.st_uid != ::geteuid() || (status.st_mode & 07777) != 0600 ||
-            status.st_nlink != 1) {
-            continue;
-        }
-        // Locked: a live save is using it.
-        if (::flock(copy.get(), LOCK_EX | LOCK_NB) != 0) continue;
-        struct stat named {};
-        if (::fstatat(folder->get(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
-            named.st_ino != status.st_ino) {
+        const std::optional<FileDescriptor> file = folder.openOwn(name, status);
+        if (!file) continue;
+        if (isKeptName(name)) {
+            kept.emplace_back(status.st_mtim, name);
             continue;
         }
         const std::optional<std::string> text =
-            readUpTo(copy.get(), kHeaderSize + kMaxPathLength + 2 * kInPlaceFileLimit);
+            readUpTo(file->get(), kHeaderSize + kMaxPathLength + 2 * kInPlaceFileLimit);
         if (!text || std::string_view(*text).starts_with(kFirstMagic)) continue;
         const std::optional<RollbackRecord> record = parseCopy(*text);
         if (!record) {
-            remove(name);  // cut short before anything was written in place
+            folder.remove(name);  // cut short before anything was written in place
             continue;
         }
-        if (onlyPath != nullptr && record->target != *onlyPath) continue;
         switch (settle(*record)) {
-            case Settled::Done:
-                remove(name);
+            case Settled::Delete:
+                folder.remove(name);
                 break;
-            case Settled::Kept:
+            case Settled::Keep:
                 kept.emplace_back(status.st_mtim, name);
                 break;
-            case Settled::Unrestored:
-                unrestored.push_back({record->target, (folderPath + "/").append(name)});
+            case Settled::Leave:
                 break;
+            case Settled::Tell: {
+                timespec now{};
+                ::clock_gettime(CLOCK_REALTIME, &now);
+                kept.emplace_back(now, folder.keepForTheUser(name, *record));
+                break;
+            }
         }
     }
-    ::closedir(directory);
-    if (kept.size() > kKeptCopies) {
-        std::ranges::sort(kept, [](const auto& a, const auto& b) {
-            return std::pair(a.first.tv_sec, a.first.tv_nsec) >
-                   std::pair(b.first.tv_sec, b.first.tv_nsec);
-        });
-        for (std::size_t i = kKeptCopies; i < kept.size(); ++i) remove(kept[i].second);
-    }
-    if (removed) ::fsync(folder->get());
-    return unrestored;
+    folder.boundKept(std::move(kept));
 }
 
 }  // namespace zellupo

@@ -3,7 +3,9 @@
 // save makes the copy and flushes it, with its folder, before it writes the first byte in
 // place, puts the old content back itself when a write fails part-way, and removes the copy
 // once the new content is flushed. A save that is killed leaves the copy for the next start
-// of the program, which settles it before it reads its settings (whatTheSaveLeft below).
+// of the program, which settles it before it reads its settings (settleRollbackCopies
+// below). A start never writes over a file: it only deletes a copy that is of no more use,
+// and keeps, and tells of, the old content of a file that holds anything else.
 //
 // The copies live in the user's state folder, $XDG_STATE_HOME/zellupo when that is an
 // absolute path, else ~/.local/state/zellupo, and only where that is a folder of the user's
@@ -22,11 +24,15 @@
 //
 // The whole copy is flushed before the first byte in place, so a copy whose lengths or hash
 // do not agree was cut short before anything was written in place, and is removed. Copies
-// of the first format ("zellupo-rollback 1", which held no new content) cannot tell an
-// interrupted save from a later edit: they are left alone, never put back. No copy is made
-// of a file, or for a content, larger than kInPlaceFileLimit: such
-// a save in place is refused before anything is copied. A save holds its copy locked (flock)
-// while it runs: a locked copy belongs to a live save and is left alone.
+// of the first format ("zellupo-rollback 1", which held no new content) are left alone. No
+// copy is made of a file, or for a content, larger than the settings file limit
+// (kInPlaceFileLimit): such a save in place is refused before anything is copied. A save
+// holds its copy locked (flock) while it runs: a locked copy belongs to a live save and is
+// left alone.
+//
+// The old content a start keeps for the user is a plain file beside the copies, "kept-" +
+// twelve random letters and digits + "-" + the file's name, holding that content alone, so
+// that it can be copied back as it is.
 #pragma once
 
 #include <sys/stat.h>
@@ -71,29 +77,20 @@ struct RollbackRecord {
 // A copy's bytes, as above.
 [[nodiscard]] std::string rollbackCopyText(const RollbackRecord& record);
 
-// What a save in place can leave in its file when it is cut short. It writes the new
-// content over the old from the start (after taking the room for it, which may lengthen
-// the file with zero bytes), then cuts off the rest of the old, then flushes.
-enum class SaveLeft {
-    Old,            // nothing written yet
-    Torn,           // the new content's first part over the old (or its room)
-    New,            // the whole new content: the save finished
-    SomethingElse,  // no state of the save: the file was changed since
-};
-[[nodiscard]] SaveLeft whatTheSaveLeft(std::string_view file, std::string_view old,
-                                       std::string_view updated);
-
 class RollbackCopy {
 public:
     // Copies what `file` (open for reading and writing, named `path`) holds, with `updated`,
     // the content about to be written over it, into a new copy, flushed to disk with its
     // folder and locked while this lives. Nothing when no copy can be made (no private
-    // state folder, a file or content over the limit, a full disk, a failed flush).
+    // state folder, a file or content over the limit, a full disk, a failed flush, a lock
+    // that fails); the reason goes to the files layer's diagnostics, and nothing made for
+    // the copy stays.
     [[nodiscard]] static std::optional<RollbackCopy> make(int file, const std::string& path,
                                                           std::string_view updated);
 
     // Writes the old content back over `file` from its start, cuts off the rest and flushes
     // it; the copy is then removed. False when that failed: the copy stays for the next start.
+    // Only the save itself puts back, in the same process, before it reports its failure.
     [[nodiscard]] bool putBack(int file);
     // Removes the copy, once the new content is flushed. Should that fail, the next start
     // finds the new content in the file and only removes the copy.
@@ -108,15 +105,16 @@ private:
     std::string m_old;
 };
 
-// A rollback copy that could not be put back; it is kept for the next try.
-struct UnrestoredCopy {
-    std::string target;  // the file it belongs to
-    std::string copy;    // the copy itself
-};
+// Settles every rollback copy that no live save holds, each by the rule in
+// rollback_copy.cpp (settle): a copy whose file holds its old or its new content whole is
+// deleted; one whose file is no longer at its path is kept; one whose file another program
+// holds locked is left for a later start; for any other, the old content
+// is kept in a file of its own and the user is told where, once, through the files layer's
+// diagnostics. Never writes over a file. At most the newest kKeptCopies of the copies and
+// files kept are kept.
+void settleRollbackCopies();
 
-// Settles every rollback copy that no live save holds (see whatTheSaveLeft for the rule),
-// with `onlyPath` only those taken of the file at that path. Returns the copies that should
-// have been put back and could not.
-std::vector<UnrestoredCopy> restoreRollbackCopies(const std::string* onlyPath = nullptr);
+// How many copies and files of old content are kept at most.
+inline constexpr std::size_t kKeptCopies = 16;
 
 }  // namespace zellupo

@@ -4,6 +4,7 @@
 #include "storage/profile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,18 +13,28 @@
 #include <filesystem>
 
 #include "core/error.h"
+#include "safe_save/files_log.h"
 #include "safe_save/replace_file.h"
-#include "safe_save/rollback_copy.h"
 
 namespace zellupo {
 namespace {
 
 // The whole content of a regular file; nothing when it is absent, not a regular file, larger
 // than kProfileFileLimit or cannot be read. Never waits on a pipe or device. `status`
-// receives the file's status as the read began.
-std::optional<std::string> readFile(const std::string& path, struct stat& status) {
+// receives the file's status as the read began. Read under a shared lock: a save in place
+// of another program holds the file locked while it writes (replace_file.h), and what it
+// has half written is not read; when it still holds it after kLockWaitMs, nothing is read,
+// and `locked`, when given, says so.
+std::optional<std::string> readFile(const std::string& path, struct stat& status,
+                                    bool* locked = nullptr) {
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!file.valid()) return std::nullopt;
+    // A file system without locks has no save in place that could hold it.
+    if (lockFile(file.get(), LOCK_SH) == LockResult::Busy) {
+        tellFilesLog(path + " is not read: another program holds it locked");
+        if (locked != nullptr) *locked = true;
+        return std::nullopt;
+    }
     if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
         static_cast<std::uint64_t>(status.st_size) > kProfileFileLimit) {
         return std::nullopt;
@@ -95,8 +106,12 @@ std::vector<std::optional<std::int32_t>> Profile::readIntegers(
     ProfileSnapshot* keep) const {
     const std::chrono::nanoseconds began = std::chrono::system_clock::now().time_since_epoch();
     struct stat status {};
-    std::optional<std::string> content = readFile(m_fullPath, status);
-    if (keep != nullptr) keep->m_version.reset();
+    bool locked = false;
+    std::optional<std::string> content = readFile(m_fullPath, status, &locked);
+    if (keep != nullptr) {
+        keep->m_version.reset();
+        keep->m_locked = locked;
+    }
     std::vector<std::optional<std::int32_t>> numbers(keys.size());
     if (!content) return numbers;
     const std::vector<std::optional<std::string>> values =
@@ -129,9 +144,6 @@ void ProfileEdit::commit() const {
 
     const std::optional<std::string> target = pathToWrite(m_fullPath);
     if (!target) throw failure();
-    // A save in place of this file that was killed left its old content in a rollback copy:
-    // it goes back before the file is read, so that the writes apply to a whole text.
-    if (!restoreRollbackCopies(&*target).empty()) throw failure();
 
     std::optional<std::string> old;
     std::string_view content;

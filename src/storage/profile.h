@@ -103,6 +103,9 @@ public:
         : m_settleTime(settleTime) {}
 
     [[nodiscard]] bool empty() const { return m_version == nullptr; }
+    // Whether the read found the file held locked by another program's save in place past
+    // the wait (kLockWaitMs): then it read nothing.
+    [[nodiscard]] bool locked() const { return m_locked; }
 
 private:
     friend class Profile;
@@ -111,6 +114,7 @@ private:
 
     std::chrono::milliseconds m_settleTime;
     std::shared_ptr<const Version> m_version;
+    bool m_locked = false;
 };
 
 class Profile {
@@ -124,7 +128,9 @@ public:
     // Several keys of one section from one read of the file: element i is the number
     // (profileInteger) that the value of keys[i], cut to kProfileTextLimit characters,
     // stands for; nothing when the file, the section or the key is absent, the file cannot
-    // be read (or is larger than kProfileFileLimit) or the value is no number. With
+    // be read (or is larger than kProfileFileLimit) or the value is no number. The file is
+    // read under a shared lock, so a save in place of another program is not read half
+    // written; one that holds it past kLockWaitMs leaves the read with nothing. With
     // `keep`, the file as this read found it goes there.
     [[nodiscard]] std::vector<std::optional<std::int32_t>> readIntegers(
         std::string_view section, const std::vector<std::string_view>& keys,
@@ -155,7 +161,8 @@ public:
     // follow the link for this user (replace_file.h). The new text goes to a temporary file
     // in the same folder, flushed to disk and then renamed over the old file, which keeps
     // its owner and permissions; where a rename cannot replace the file, it is written in
-    // place behind a rollback copy (replace_file.h). Temporary files that killed saves left
+    // place behind a rollback copy, holding the file locked (replace_file.h); a refusal says
+    // why in the files layer's diagnostics (files_log.h). Temporary files that killed saves left
     // beside it are removed. A text that the writes leave unchanged is not written again. A
     // file that cannot be written itself, a file that cannot be read (its other lines would
     // be lost) or is larger than kProfileFileLimit, a link that may not be followed or, for

@@ -95,6 +95,12 @@ ProfileSnapshot loadSettings(const QString& path, DrawSession& session,
     // The three keys from one read of the file.
     const std::vector<std::optional<std::int32_t>> values =
         profileAt(path).readIntegers(kSection, {kPick, kRandom, kSelection}, &read);
+    // Another program is writing it in place and has not ended: as without a file.
+    if (read.locked()) {
+        session.setRandomBound(50);
+        session.setPickCount(6);
+        return read;
+    }
     session.setPickCount(values[0].value_or(session.pickCount));
     const std::int32_t random = values[1].value_or(session.randomBound);
     if (random != INT32_MIN) session.setRandomBound(random);

@@ -41,7 +41,8 @@ struct SelectionGroup {
     std::function<void(std::int32_t)> setCurrentIndex;
 };
 
-// Without a file (or with one too large to be a settings file, see checkSettingsFileSize):
+// Without a file (or with one too large to be a settings file, see checkSettingsFileSize,
+// or one that another program's save in place still holds locked after a short wait):
 // randomBound 50, pickCount 6, the group untouched. With one: pickCount,
 // randomBound, then the group's index, each from its key or, when the key is missing or
 // no number, the value it has now. A "Random" of -2147483648 counts as missing (its

@@ -15,10 +15,12 @@
 #include <functional>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "app/zellupo_main.h"
 #include "core/error.h"
 #include "safe_save/replace_file.h"
+#include "safe_save/rollback_copy.h"
 #include "storage/profile.h"
 #include "storage/text_file.h"
 #include "support/error_of.h"
@@ -34,9 +36,15 @@ using test_support::writeInteger;
 
 // Runs the program in a child process; `started` sees it once its windows are made and
 // reports a text, after which the child ends at once (the settings beside the test program
-// are never written). The text; none when the child did not get that far.
-std::string runProgram(const std::function<std::string()>& started) {
-    return test_support::outputOfChild([&started](int out) {
+// are never written). The text; none when the child did not get that far. With `errors`,
+// the program's standard error goes to that file.
+std::string runProgram(const std::function<std::string()>& started,
+                       const std::string& errors = {}) {
+    return test_support::outputOfChild([&started, &errors](int out) {
+        if (!errors.empty()) {
+            const int file = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (file < 0 || ::dup2(file, STDERR_FILENO) < 0) return;
+        }
         char program[] = "zellupo";
         char platform[] = "-platform";
         char offscreen[] = "offscreen";
@@ -79,9 +87,12 @@ TEST(ProgramRun, AReaderThatLeavesAPipeIsAWriteErrorAndTheProgramGoesOn) {
     EXPECT_EQ(outcome, std::string(kStreamWriteError) + ", and the program goes on");
 }
 
-TEST(ProgramRun, TheStartPutsBackWhatAKilledSaveInPlaceLeft) {
+// A start writes over no file: where a killed save in place left its file torn, the file
+// stays as it is, and the start says on standard error where the old content is kept.
+TEST(ProgramRun, TheStartKeepsWhatAKilledSaveInPlaceLeftAndSaysWhere) {
     QTemporaryDir dir;
     const std::string path = dir.filePath(QStringLiteral("settings.ini")).toStdString();
+    const std::string errors = dir.filePath(QStringLiteral("errors")).toStdString();
     const std::string old = "; mine\r\n[Options]\r\nPick=4444\r\n[Other]\r\nA=1\r\n";
     std::ofstream(path, std::ios::binary) << old;
     ASSERT_EQ(::link(path.c_str(), (path + ".second").c_str()), 0);  // keeps the save in place
@@ -91,9 +102,23 @@ TEST(ProgramRun, TheStartPutsBackWhatAKilledSaveInPlaceLeft) {
         test_support::endingOf("ftruncate:1:kill",
                                [&path] { writeInteger(Profile(path), "Options", "Pick", 7); }),
         test_support::Ending::Killed);
-    ASSERT_NE(contentOf(path), old);
+    const std::string torn = contentOf(path);
+    ASSERT_NE(torn, old);
 
-    EXPECT_EQ(runProgram([&path] { return contentOf(path); }), old);
+    EXPECT_EQ(runProgram([&path] { return contentOf(path); }, errors), torn);
+    // The files layer's lines among whatever else went to standard error.
+    std::vector<std::string> told;
+    std::istringstream lines(contentOf(errors));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("zellupo.files: ")) told.push_back(line);
+    }
+    ASSERT_EQ(told.size(), 1u);
+    const std::string kept = rollbackFolder() + "/kept-";
+    const std::size_t at = told.front().find(kept);
+    ASSERT_NE(at, std::string::npos) << told.front();
+    EXPECT_TRUE(told.front().starts_with("zellupo.files: " + path + " holds neither"));
+    EXPECT_TRUE(told.front().ends_with("-settings.ini")) << told.front();
+    EXPECT_EQ(contentOf(told.front().substr(at)), old);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "storage/profile.h"
 #include "storage/text_file.h"
 #include "support/error_of.h"
+#include "support/files_log_lines.h"
 #include "support/in_child.h"
 
 namespace zellupo {
@@ -381,6 +382,7 @@ struct PlantedState {
         CopyWithASecondName
     } kind;
     bool inPlaceSaveRefused;  // no private folder for a copy of the save's own
+    const char* reason;       // how the refusal ends, where it is told
 };
 
 void PrintTo(const PlantedState& state, std::ostream* out) {
@@ -471,15 +473,32 @@ TEST_P(PlantedCopy, IsNeverPutBackNorDeleted) {
     // The next start of the user's program, and a save of the file in place.
     const std::string started = test_support::textFromChild([&]() -> std::string {
         ::setenv("XDG_STATE_HOME", state.c_str(), 1);
-        return std::to_string(restoreRollbackCopies().size()) + " unrestored";
+        settleRollbackCopies();
+        return "started";
     });
-    EXPECT_EQ(started, "0 unrestored");
+    EXPECT_EQ(started, "started");
     EXPECT_EQ(contentOf(file), kOld);
     EXPECT_EQ(entriesOf(copiesFolder), names);
     for (const auto& [name, text] : copies) EXPECT_EQ(contentOf(copiesFolder / name), text);
 
-    EXPECT_EQ(errorAsUser(root, state, [&] { kSaves[1].run(file.string()); }),
-              planted.inPlaceSaveRefused ? "Cannot create file " + file.string() : "");
+    const std::string saved = test_support::textFromChild([&]() -> std::string {
+        ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+        test_support::FilesLogLines told;
+        const std::string error = errorOf([&] { kSaves[1].run(file.string()); });
+        const std::vector<std::string> lines = told.take();
+        return error + "|" + (lines.size() == 1 ? lines.front() : std::to_string(lines.size()));
+    });
+    const std::string error = saved.substr(0, saved.find('|'));
+    const std::string told = saved.substr(saved.find('|') + 1);
+    EXPECT_EQ(error, planted.inPlaceSaveRefused ? "Cannot create file " + file.string() : "");
+    if (planted.inPlaceSaveRefused) {
+        EXPECT_TRUE(told.starts_with("Cannot write " + file.string() +
+                                     " in place: no copy of it can be kept in "))
+            << told;
+        EXPECT_TRUE(told.ends_with(planted.reason)) << told;
+    } else {
+        EXPECT_EQ(told, "0");
+    }
     EXPECT_EQ(contentOf(file), planted.inPlaceSaveRefused ? kOld : kSaves[1].expected);
     EXPECT_EQ(entriesOf(copiesFolder), names);
 }
@@ -489,17 +508,106 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The state folder is a shared one, as XDG_STATE_HOME=/tmp, where the other user
         // made the program's folder.
-        PlantedState{"InASharedFolder", PlantedState::SharedFolder, true},
+        PlantedState{"InASharedFolder", PlantedState::SharedFolder, true,
+                     "/shared/zellupo belongs to another user"},
         // ~/.local/state/zellupo is a link to a folder of the other user's.
-        PlantedState{"BehindALinkToAnotherUsersFolder", PlantedState::LinkToOthersFolder, true},
+        PlantedState{"BehindALinkToAnotherUsersFolder", PlantedState::LinkToOthersFolder, true,
+                     "/others belongs to another user"},
         // The user's folder, but one that others may write.
-        PlantedState{"InAFolderOthersMayWrite", PlantedState::FolderOthersMayWrite, true},
+        PlantedState{"InAFolderOthersMayWrite", PlantedState::FolderOthersMayWrite, true,
+                     "/root-state/zellupo may be written by others"},
         // In the user's own folder: a copy of another user's, one that others could have
         // read or written, one with a second name elsewhere.
-        PlantedState{"OwnedByAnotherUser", PlantedState::OthersCopy, false},
-        PlantedState{"OpenToOthers", PlantedState::CopyOthersMayRead, false},
-        PlantedState{"WithASecondName", PlantedState::CopyWithASecondName, false}),
+        PlantedState{"OwnedByAnotherUser", PlantedState::OthersCopy, false, ""},
+        PlantedState{"OpenToOthers", PlantedState::CopyOthersMayRead, false, ""},
+        PlantedState{"WithASecondName", PlantedState::CopyWithASecondName, false, ""}),
     [](const ::testing::TestParamInfo<PlantedState>& info) { return info.param.name; });
+
+// Test accounts made for one test and removed after it.
+class TestAccounts {
+public:
+    TestAccounts() = default;
+    TestAccounts(const TestAccounts&) = delete;
+    TestAccounts& operator=(const TestAccounts&) = delete;
+    // Removed in the reverse order, so that a group goes with the account it belongs to.
+    ~TestAccounts() {
+        for (auto name = m_names.rbegin(); name != m_names.rend(); ++name) {
+            [[maybe_unused]] const int removed =
+                std::system(("userdel " + *name + " 2>/dev/null").c_str());
+        }
+    }
+
+    // Makes the account `name` with useradd's `options`; its user and primary group.
+    std::optional<User> add(const std::string& name, const std::string& options) {
+        if (std::system(("useradd -M -s /usr/sbin/nologin " + options + " " + name).c_str()) != 0) {
+            return std::nullopt;
+        }
+        m_names.push_back(name);
+        const passwd* entry = ::getpwnam(name.c_str());
+        if (entry == nullptr) return std::nullopt;
+        return User{entry->pw_uid, entry->pw_gid};
+    }
+
+private:
+    std::vector<std::string> m_names;
+};
+
+// A private group, as several systems give each user: a state folder that the user's own
+// group may write is the user's alone - unless another account has that group too.
+TEST_F(TwoUsers, AFolderThatOnlyTheUsersPrivateGroupMayWriteIsTheUsers) {
+    TestAccounts accounts;
+    const std::string name = "zlpg" + std::to_string(::getpid());
+    const std::optional<User> user = accounts.add(name, "-U");
+    ASSERT_TRUE(user) << "useradd failed";
+    const std::string group = std::to_string(user->gid);
+    struct Case {
+        const char* name;
+        std::string otherAccount;  // useradd's options for another account, "" for none
+    };
+    const Case cases[] = {
+        {"the group is the user's alone", ""},
+        {"another account's primary group too", "-N -g " + group},
+        {"another account a member of it", "-N -G " + group},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestAccounts others;  // for this case only
+        if (!c.otherAccount.empty()) {
+            ASSERT_TRUE(others.add(name + "o", c.otherAccount));
+        }
+        // ~/.local/state made 0775 by another program, with the user's group; the file has
+        // a second name, so it is written in place.
+        const fs::path home = m_root / c.name;
+        const fs::path state = home / "state";
+        const fs::path file = home / "Zellupo.ini";
+        fs::create_directories(state);
+        std::ofstream(file, std::ios::binary) << kOld;
+        fs::create_hard_link(file, home / "second name");
+        for (const fs::path& path : {home, state, file}) {
+            ASSERT_EQ(::chown(path.c_str(), user->uid, user->gid), 0);
+        }
+        ASSERT_EQ(::chmod(state.c_str(), 0775), 0);
+        const bool alone = c.otherAccount.empty();
+        const std::string saved = test_support::textFromChild([&]() -> std::string {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(user->gid) != 0 ||
+                ::setuid(user->uid) != 0) {
+                return "could not become the user";
+            }
+            ::umask(002);
+            ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+            test_support::FilesLogLines told;
+            const std::string error = errorOf([&] { kSaves[1].run(file.string()); });
+            const std::vector<std::string> lines = told.take();
+            return error + "|" + (lines.empty() ? "" : lines.front());
+        });
+        EXPECT_EQ(saved, alone ? "|"
+                               : "Cannot create file " + file.string() + "|Cannot write " +
+                                     file.string() + " in place: no copy of it can be kept in " +
+                                     state.string() + "/zellupo: " + state.string() +
+                                     " may be written by others and is not sticky");
+        EXPECT_EQ(contentOf(file), alone ? kSaves[1].expected : kOld);
+    }
+}
 
 }  // namespace
 }  // namespace zellupo

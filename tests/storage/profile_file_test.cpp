@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "storage/profile.h"
 #include "support/error_of.h"
 #include "support/fault.h"
+#include "support/files_log_lines.h"
 #include "support/one_key.h"
 
 namespace zellupo {
@@ -240,13 +242,14 @@ TEST_F(FaultyProfileFile, AFailureAtAnyStepOfAWriteLeavesTheOldFileAndNoTemporar
     }
 }
 
-// The rollback copies in the state folder.
+// The names in the state folder: rollback copies and kept old contents.
 std::vector<std::string> rollbackCopies() {
     std::vector<std::string> names;
     std::error_code missing;
     for (const auto& entry : fs::directory_iterator(rollbackFolder(), missing)) {
         names.push_back(entry.path().filename().string());
     }
+    std::sort(names.begin(), names.end());
     return names;
 }
 
@@ -276,6 +279,30 @@ protected:
     std::string content() const {
         const std::string text = contentOf(m_path);
         return text == contentOf(m_second) ? text : "the two names differ";
+    }
+    // A start of the program: what it tells of the copies it settles.
+    static std::vector<std::string> start() {
+        test_support::FilesLogLines told;
+        settleRollbackCopies();
+        return told.take();
+    }
+    // The old contents kept for the user, and what each holds.
+    static std::vector<std::string> keptContents() {
+        std::vector<std::string> kept;
+        for (const std::string& name : rollbackCopies()) {
+            if (name.starts_with("kept-")) kept.push_back(contentOf(rollbackFolder() + "/" + name));
+        }
+        return kept;
+    }
+    // What a start says of a copy it keeps for the user, when the one copy kept is named.
+    std::string toldKept() const {
+        const std::vector<std::string> names = rollbackCopies();
+        if (names.size() != 1) return "not one name in the state folder";
+        return m_path +
+               " holds neither what it held before a save in place nor what that save wrote (the "
+               "save was cut short, or the file was changed since): what it held before is kept "
+               "in " +
+               rollbackFolder() + "/" + names.front();
     }
 
     std::string m_second;
@@ -313,47 +340,59 @@ TEST_F(InPlaceProfileFile, AFailureAtAnyStepPutsTheOldContentBackOrRefusesTheSav
         EXPECT_EQ(content(), step.saved ? kNew : kOld);
         EXPECT_EQ(folderEntries(), (std::vector<std::string>{"Zellupo.ini", "second name"}));
         // A save that is done never comes undone, even where its copy stayed behind.
-        EXPECT_TRUE(restoreRollbackCopies().empty());
+        EXPECT_EQ(start(), std::vector<std::string>{});
         EXPECT_EQ(content(), step.saved ? kNew : kOld);
         EXPECT_EQ(rollbackCopies(), std::vector<std::string>{});
     }
 }
 
-TEST_F(InPlaceProfileFile, AKillAtAnyStepLeavesTheOldOrTheNewContentAfterTheNextStart) {
+TEST_F(InPlaceProfileFile, AKillAtAnyStepLeavesTheOldOrTheNewContentOrTheOldKeptBeside) {
     bool endedOld = false;
     bool endedNew = false;
+    bool endedTorn = false;
     for (int call = 1;; ++call) {
         SCOPED_TRACE(call);
         putOld();
         if (!killedWriting("any:" + std::to_string(call) + ":kill")) break;
-        // The next start.
-        EXPECT_TRUE(restoreRollbackCopies().empty());
         const std::string left = content();
-        EXPECT_TRUE(left == kOld || left == kNew) << left;
+        const std::vector<std::string> told = start();  // the next start
+        EXPECT_EQ(content(), left) << "a start wrote over the file";
+        if (left == kOld || left == kNew) {
+            EXPECT_EQ(told, std::vector<std::string>{});
+            EXPECT_EQ(rollbackCopies(), std::vector<std::string>{});
+        } else {
+            // Torn: the old content is kept beside it, and the start says where.
+            EXPECT_EQ(told, std::vector<std::string>{toldKept()});
+            EXPECT_EQ(keptContents(), std::vector<std::string>{kOld});
+            fs::remove_all(rollbackFolder());
+        }
         endedOld = endedOld || left == kOld;
         endedNew = endedNew || left == kNew;
-        EXPECT_EQ(rollbackCopies(), std::vector<std::string>{});
+        endedTorn = endedTorn || (left != kOld && left != kNew);
         ASSERT_LT(call, 50) << "a save of a few calls never finishes";
     }
     EXPECT_EQ(content(), kNew);  // the save that ran to its end
-    EXPECT_TRUE(endedOld && endedNew);
+    EXPECT_TRUE(endedOld && endedNew && endedTorn);
 
-    // Killed after the text was written, before the rest of the old was cut off: the copy
-    // is there, and the next start puts the old text back.
+    // Killed after the text was written, before the rest of the old was cut off: the file
+    // stays as the save left it, and the start tells of the old content once.
     putOld();
     ASSERT_TRUE(killedWriting("ftruncate:1:kill"));
-    EXPECT_EQ(rollbackCopies().size(), 1u);
-    EXPECT_EQ(contentOf(m_path), kNew + std::string(kOld).substr(std::string(kNew).size()));
-    EXPECT_TRUE(restoreRollbackCopies().empty());
-    EXPECT_EQ(content(), kOld);
-    EXPECT_EQ(rollbackCopies(), std::vector<std::string>{});
+    const std::string torn = kNew + std::string(kOld).substr(std::string(kNew).size());
+    EXPECT_EQ(contentOf(m_path), torn);
+    const std::vector<std::string> told = start();
+    EXPECT_EQ(told, std::vector<std::string>{toldKept()});
+    EXPECT_EQ(start(), std::vector<std::string>{});
+    EXPECT_EQ(content(), torn);
+    EXPECT_EQ(keptContents(), std::vector<std::string>{kOld});
 }
 
-TEST_F(InPlaceProfileFile, AKillInTheMiddleOfTheTextIsPutBackByTheNextStart) {
+TEST_F(InPlaceProfileFile, AKillInTheMiddleOfTheTextLeavesTheOldContentKeptBeside) {
     // Half the new text written over the old: a shorter text over the old, and a longer one
     // over the old and the zero bytes of the room taken for it.
     for (const std::size_t noteLength : {std::size_t{0}, std::size_t{2000}}) {
         SCOPED_TRACE(noteLength);
+        fs::remove_all(rollbackFolder());
         putOld();
         const auto writeNote = [&] {
             if (noteLength > 0) {
@@ -365,71 +404,107 @@ TEST_F(InPlaceProfileFile, AKillInTheMiddleOfTheTextIsPutBackByTheNextStart) {
         ASSERT_EQ(test_support::endingOf("write:1:cut", writeNote), test_support::Ending::Killed);
         EXPECT_EQ(rollbackCopies().size(), 1u);
         // (Half of the shorter text is what the old one held there.)
-        if (noteLength > 0) {
-            EXPECT_NE(content(), kOld);
+        const std::string left = content();
+        EXPECT_EQ(left == kOld, noteLength == 0);
+        const std::vector<std::string> told = start();
+        EXPECT_EQ(content(), left);
+        if (left != kOld) {
+            EXPECT_EQ(told, std::vector<std::string>{toldKept()});
+            EXPECT_EQ(keptContents(), std::vector<std::string>{kOld});
+        } else {
+            EXPECT_EQ(told, std::vector<std::string>{});
+            EXPECT_EQ(rollbackCopies(), std::vector<std::string>{});
         }
-        EXPECT_TRUE(restoreRollbackCopies().empty());
-        EXPECT_EQ(content(), kOld);
-        EXPECT_EQ(rollbackCopies(), std::vector<std::string>{});
     }
 }
 
-// What a save in place that writes `updated` over `old` can leave, and what it cannot.
-TEST(WhatTheSaveLeft, TellsTheStatesOfACutShortSaveFromALaterEdit) {
+// A copy is deleted only where the file holds exactly its old or its new content; for
+// anything else - torn, edited since, even into a state a cut-short save could have left -
+// the start writes nothing and keeps the old content for the user.
+TEST_F(InPlaceProfileFile, AStartDeletesACopyOnlyWhereTheFileHoldsOneContentWhole) {
     struct Case {
-        const char* file;
-        const char* old;
-        const char* updated;
-        SaveLeft left;
+        const char* name;
+        std::string file;
+        std::string old;
+        std::string updated;
+        bool deleted;
     };
+    const std::string old = "; mine\r\n[Options]\r\nPick=4\r\n";
+    const std::string updated = "; mine\r\n[Options]\r\nPick=7\r\nRandom=50\r\n";
     const Case cases[] = {
-        {"old text", "old text", "new", SaveLeft::Old},
-        {"new", "old text", "new", SaveLeft::New},
-        {"", "", "new", SaveLeft::Old},
-        {"", "old", "", SaveLeft::New},
-        // The new text written part of the way over the old, or all of it before the cut.
-        {"nld text", "old text", "new", SaveLeft::Torn},
-        {"new text", "old text", "new", SaveLeft::Torn},
-        // A longer new text, written past the old end, without room taken...
-        {"new t", "old", "new text", SaveLeft::Torn},
-        {"ned", "old", "new text", SaveLeft::Torn},
-        // Changed since: a byte the save never wrote, a length it never left, an edit.
-        {"nld texT", "old text", "new", SaveLeft::SomethingElse},
-        {"old tex", "old text", "new", SaveLeft::SomethingElse},
-        {"new text and more", "old text", "new text", SaveLeft::SomethingElse},
-        {"new t", "old", "new text x", SaveLeft::Torn},
-        {"new tx", "old", "new text", SaveLeft::SomethingElse},
-        {"edited by hand", "old text", "new", SaveLeft::SomethingElse},
+        {"the old content", old, old, updated, true},
+        {"the new content", updated, old, updated, true},
+        {"the new written over the old as far as it reached", "; mine\r\n[Options]\r\nPick=7\r\n",
+         old, updated, false},
+        {"a zero-filled room", old + std::string(12, '\0'), old, updated, false},
+        // Edited by hand since: the last line deleted, a prefix of the new content longer
+        // than the old (the old an empty file).
+        {"a prefix of the new, edited", "; mine\r\n[Options]\r\nPick=7\r\n", "", updated, false},
+        {"edited into something else", "; by hand\r\n", old, updated, false},
+        {"longer than both", updated + "Selection=2\r\n", old, updated, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        EXPECT_EQ(whatTheSaveLeft(c.file, c.old, c.updated), c.left);
+        SCOPED_TRACE(c.name);
+        fs::remove_all(rollbackFolder());
+        putOld();
+        put(m_path, c.file);
+        const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        const std::optional<FileIdentity> identity = identityOf(fd);
+        ::close(fd);
+        ASSERT_TRUE(identity);
+        fs::create_directories(rollbackFolder());
+        const std::string copy = rollbackFolder() + "/rollback-abcdefABCDEF";
+        put(copy, rollbackCopyText({*identity, m_path, c.old, c.updated}));
+        fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write);
+
+        const std::vector<std::string> told = start();
+        EXPECT_EQ(content(), c.file);
+        if (c.deleted) {
+            EXPECT_EQ(told, std::vector<std::string>{});
+            EXPECT_EQ(rollbackCopies(), std::vector<std::string>{});
+        } else {
+            EXPECT_EQ(told, std::vector<std::string>{toldKept()});
+            EXPECT_EQ(keptContents(), std::vector<std::string>{c.old});
+        }
     }
-    // Or over the room taken for it: the old text, then zero bytes.
-    const std::string old = "old";
-    const std::string updated = "new text";
-    EXPECT_EQ(whatTheSaveLeft(std::string("old\0\0\0\0\0", 8), old, updated), SaveLeft::Torn);
-    EXPECT_EQ(whatTheSaveLeft(std::string("new\0\0\0\0\0", 8), old, updated), SaveLeft::Torn);
-    EXPECT_EQ(whatTheSaveLeft(std::string("new \0\0\0\0", 8), old, updated), SaveLeft::Torn);
-    EXPECT_EQ(whatTheSaveLeft(std::string("old\0\0\0\0", 7), old, updated),
-              SaveLeft::SomethingElse);
-    EXPECT_EQ(whatTheSaveLeft(std::string("old\0\0x\0\0", 8), old, updated),
-              SaveLeft::SomethingElse);
 }
 
-TEST_F(InPlaceProfileFile, AFileChangedSinceTheKilledSaveIsLeftAsItIs) {
+// A start cut short by a fault of its own, then the next start: neither writes over the
+// file, and the old content stays kept, however the first one ended.
+TEST_F(InPlaceProfileFile, AStartThatIsKilledLosesNothing) {
+    const std::string torn = kNew + std::string(kOld).substr(std::string(kNew).size());
+    for (const char* killing :
+         {"pwrite:1:cut", "ftruncate:1:kill", "fsync:1:kill", "unlink:1:kill", "any:1:kill"}) {
+        SCOPED_TRACE(killing);
+        fs::remove_all(rollbackFolder());
+        putOld();
+        ASSERT_TRUE(killedWriting("ftruncate:1:kill"));
+        ASSERT_EQ(content(), torn);
+        (void)test_support::endingOf(killing, [] { settleRollbackCopies(); });
+        (void)start();
+        EXPECT_EQ(content(), torn);
+        const std::vector<std::string> kept = keptContents();
+        EXPECT_NE(std::find(kept.begin(), kept.end(), kOld), kept.end());
+        EXPECT_EQ(start(), std::vector<std::string>{});  // told once
+    }
+}
+
+TEST_F(InPlaceProfileFile, AFileChangedSinceTheKilledSaveIsKeptAsItIsWithTheOldBeside) {
     const std::string edited = "; mine\r\n[Options]\r\nPick=9\r\n";
     // Killed once the new text was flushed, and killed with the old text's rest still
     // there; then the file is edited through its other name.
     for (const char* killing : {"unlink:1:kill", "ftruncate:1:kill"}) {
         SCOPED_TRACE(killing);
+        fs::remove_all(rollbackFolder());
         putOld();
         ASSERT_TRUE(killedWriting(killing));
         ASSERT_EQ(rollbackCopies().size(), 1u);
         put(m_second, edited);
-        EXPECT_TRUE(restoreRollbackCopies().empty());
+        const std::vector<std::string> told = start();
+        EXPECT_EQ(told, std::vector<std::string>{toldKept()});
         EXPECT_EQ(content(), edited);
-        EXPECT_EQ(rollbackCopies(), std::vector<std::string>{});
+        EXPECT_EQ(keptContents(), std::vector<std::string>{kOld});
     }
 }
 
@@ -437,36 +512,31 @@ TEST_F(InPlaceProfileFile, ACopyWhoseFileIsNoLongerAtItsPathIsKept) {
     putOld();
     ASSERT_TRUE(killedWriting("ftruncate:1:kill"));
     const std::string torn = contentOf(m_path);
-    ASSERT_EQ(rollbackCopies().size(), 1u);
+    const std::vector<std::string> copy = rollbackCopies();
+    ASSERT_EQ(copy.size(), 1u);
     // The file was replaced meanwhile (as an editor saves); its second name still holds
     // the torn text, of which the copy is the only good one.
     put(m_path + ".new", "mine now\r\n");
     fs::rename(m_path + ".new", m_path);
-    EXPECT_TRUE(restoreRollbackCopies().empty());
+    EXPECT_EQ(start(), std::vector<std::string>{});
     EXPECT_EQ(contentOf(m_path), "mine now\r\n");
     EXPECT_EQ(contentOf(m_second), torn);
-    EXPECT_EQ(rollbackCopies().size(), 1u);
+    EXPECT_EQ(rollbackCopies(), copy);
     fs::remove(m_path);  // and gone
-    EXPECT_TRUE(restoreRollbackCopies().empty());
-    EXPECT_EQ(rollbackCopies().size(), 1u);
-
-    // A save of the same file in place settles a leftover before it writes.
-    fs::remove_all(rollbackFolder());
-    putOld();
-    ASSERT_TRUE(killedWriting("ftruncate:1:kill"));
-    writeText(Profile(m_path), "Other", "A", "2");
-    EXPECT_EQ(content(), "; mine\r\n[Options]\r\nPick=4444\r\n[Other]\r\nA=2\r\n");
-    EXPECT_EQ(rollbackCopies(), std::vector<std::string>{});
+    EXPECT_EQ(start(), std::vector<std::string>{});
+    EXPECT_EQ(rollbackCopies(), copy);
 }
 
 TEST_F(InPlaceProfileFile, KeptCopiesAreBoundedTheOldestGoFirst) {
-    // Copies of files that are gone, each a minute older than the one before.
+    // Copies of files that are gone and old contents kept, each a minute older than the one
+    // before.
     fs::create_directories(rollbackFolder());
     const auto now = fs::file_time_type::clock::now();
     std::vector<std::string> names;
     for (int i = 0; i < 20; ++i) {
+        const std::string number = std::string(i < 10 ? "000" : "00") + std::to_string(i);
         const std::string name =
-            "rollback-keptcopy" + std::string(i < 10 ? "000" : "00") + std::to_string(i);
+            i % 2 == 0 ? "rollback-keptcopy" + number : "kept-keptcopy" + number + "-Zellupo.ini";
         const fs::path copy = fs::path(rollbackFolder()) / name;
         const std::string target = (m_folder / ("gone" + std::to_string(i))).string();
         put(copy.string(), rollbackCopyText({FileIdentity{1, 2, 3}, target, "old", "new"}));
@@ -474,22 +544,137 @@ TEST_F(InPlaceProfileFile, KeptCopiesAreBoundedTheOldestGoFirst) {
         fs::last_write_time(copy, now - std::chrono::minutes(i));
         names.push_back(name);
     }
-    EXPECT_TRUE(restoreRollbackCopies().empty());
-    std::vector<std::string> left = rollbackCopies();
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, std::vector<std::string>(names.begin(), names.begin() + 16));
+    EXPECT_EQ(start(), std::vector<std::string>{});
+    std::vector<std::string> expected(names.begin(), names.begin() + 16);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(rollbackCopies(), expected);
 }
 
-TEST_F(InPlaceProfileFile, WithoutARollbackCopyNothingIsWrittenInPlace) {
+TEST_F(InPlaceProfileFile, WithoutARollbackCopyNothingIsWrittenInPlaceAndTheReasonIsTold) {
     putOld();
-    // A state folder that cannot be made: a file stands where its parent should be.
     const std::string saved = std::getenv("XDG_STATE_HOME");
-    put((m_folder / "not a folder").string(), "");
-    ::setenv("XDG_STATE_HOME", (m_folder / "not a folder").c_str(), 1);
-    const std::string error = errorOf([this] { write(); });
-    ::setenv("XDG_STATE_HOME", saved.c_str(), 1);
-    EXPECT_EQ(error, "Unable to write to " + m_path);
-    EXPECT_EQ(content(), kOld);
+    const std::string notAFolder = (m_folder / "not a folder").string();
+    const std::string othersWrite = (m_folder / "others write").string();
+    const std::string stateFolder = notAFolder + "/zellupo";
+    fs::create_directory(othersWrite);
+    fs::permissions(othersWrite, fs::perms::all);
+    put(notAFolder, "");
+    struct Case {
+        std::string state;
+        std::string why;
+    };
+    // A state folder that cannot be made (a file stands where its parent should be), and
+    // one that others may write.
+    const Case cases[] = {
+        {notAFolder, "no copy of it can be kept in " + notAFolder + "/zellupo: " + notAFolder +
+                         " cannot be opened: Not a directory"},
+        {othersWrite, "no copy of it can be kept in " + othersWrite + "/zellupo: " + othersWrite +
+                          " may be written by others and is not sticky"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        ::setenv("XDG_STATE_HOME", c.state.c_str(), 1);
+        test_support::FilesLogLines told;
+        const std::string error = errorOf([this] { write(); });
+        ::setenv("XDG_STATE_HOME", saved.c_str(), 1);
+        EXPECT_EQ(error, "Unable to write to " + m_path);
+        EXPECT_EQ(content(), kOld);
+        EXPECT_EQ(told.take(),
+                  std::vector<std::string>{"Cannot write " + m_path + " in place: " + c.why});
+    }
+}
+
+// A file system where locks fail: the save in place is refused, says why, and leaves
+// nothing behind, whichever lock fails (the file's own, or its copy's).
+TEST_F(InPlaceProfileFile, ASaveWhoseLockFailsLeavesNothingBehindAndSaysWhy) {
+    const std::string copyLockFails = "flock:3:fail";  // after the read's and the file's
+    for (const std::string& failing : {std::string("flock:0:fail"), copyLockFails}) {
+        SCOPED_TRACE(failing);
+        putOld();
+        test_support::FilesLogLines told;
+        std::string error;
+        {
+            const test_support::Fault fault(failing);
+            error = errorOf([this] { write(); });
+        }
+        EXPECT_EQ(error, "Unable to write to " + m_path);
+        EXPECT_EQ(content(), kOld);
+        EXPECT_EQ(rollbackCopies(), std::vector<std::string>{});
+        const std::vector<std::string> lines = told.take();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(lines.front().starts_with("Cannot write " + m_path + " in place: "));
+        EXPECT_TRUE(lines.front().ends_with("cannot be locked: No locks available"))
+            << lines.front();
+    }
+}
+
+// Two instances of the program: one is held up half-way through its save in place while
+// the other starts.
+TEST_F(InPlaceProfileFile, AStartReadsNothingOfAFileThatAnotherProgramIsWritingInPlace) {
+    putOld();
+    // Held with the new text written and the old text's rest not yet cut off.
+    const pid_t saving = ::fork();
+    ASSERT_GE(saving, 0);
+    if (saving == 0) {
+        const test_support::Fault hold("ftruncate:1:stop");
+        write();
+        std::_Exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(saving, &status, WUNTRACED), saving);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    ASSERT_NE(contentOf(m_path), kOld);
+
+    // The start leaves the live save's copy alone, and reads nothing of the file.
+    EXPECT_EQ(start(), std::vector<std::string>{});
+    ProfileSnapshot read;
+    test_support::FilesLogLines told;
+    EXPECT_EQ(Profile(m_path).readIntegers("Options", {"Pick"}, &read),
+              std::vector<std::optional<std::int32_t>>{std::nullopt});
+    EXPECT_TRUE(read.locked());
+    EXPECT_EQ(told.take(), std::vector<std::string>{m_path + " is not read: another program "
+                                                             "holds it locked"});
+    // Nor is it written in place meanwhile.
+    const std::string refused = errorOf([this] { write(); });
+    EXPECT_EQ(refused, "Unable to write to " + m_path);
+
+    ::kill(saving, SIGCONT);
+    ASSERT_EQ(::waitpid(saving, &status, 0), saving);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(content(), kNew);
+    EXPECT_EQ(Profile(m_path).readIntegers("Options", {"Pick"}),
+              std::vector<std::optional<std::int32_t>>{7});
+    EXPECT_EQ(rollbackCopies(), std::vector<std::string>{});
+}
+
+// One instance settles the copy a dead save left while the other saves the same file: the
+// other's save stays.
+TEST_F(InPlaceProfileFile, AStartNeverWritesOverASaveOfAnotherInstance) {
+    putOld();
+    ASSERT_TRUE(killedWriting("ftruncate:1:kill"));
+    // The starting instance, held at its first write.
+    const pid_t starting = ::fork();
+    ASSERT_GE(starting, 0);
+    if (starting == 0) {
+        const test_support::Fault hold("pwrite:1:stop");
+        settleRollbackCopies();
+        std::_Exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(starting, &status, WUNTRACED), starting);
+    // The other instance saves meanwhile.
+    writeText(Profile(m_path), "Other", "B", "2");
+    const std::string saved = content();
+    EXPECT_NE(saved.find("B=2"), std::string::npos);
+    if (WIFSTOPPED(status)) {
+        ::kill(starting, SIGCONT);
+        ASSERT_EQ(::waitpid(starting, &status, 0), starting);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(content(), saved);
+    EXPECT_EQ(start(), std::vector<std::string>{});
+    EXPECT_EQ(content(), saved);
+    EXPECT_EQ(keptContents(), std::vector<std::string>{kOld});
 }
 
 TEST_F(ProfileFile, AWriteRemovesTheTemporaryFilesOfKilledSavesAndNothingElse) {

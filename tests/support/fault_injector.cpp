@@ -4,11 +4,13 @@
 // process there. ZELLUPO_FAULT is "CALL:N:ACTION":
 //   CALL    create (open or openat with O_CREAT), write and pwrite (to a regular file),
 //           fsync (of a file), fsync-dir (of a folder), ftruncate, fallocate
-//           (posix_fallocate), rename, unlink (unlink or unlinkat), or any (each of those);
+//           (posix_fallocate), rename, unlink (unlink or unlinkat), flock, or any (each of
+//           those);
 //   N       which of those calls, counted from 1 since ZELLUPO_FAULT took its value; 0 for
 //           every one;
 //   ACTION  fail: the call does nothing and fails with EIO (posix_fallocate with
-//           EOPNOTSUPP, as a file system that takes no room ahead); kill: SIGKILL, as a
+//           EOPNOTSUPP, as a file system that takes no room ahead, and flock with ENOLCK, as
+//           a file system that takes no locks); kill: SIGKILL, as a
 //           crash; cut (write and pwrite only): half the bytes are written, then SIGKILL,
 //           as a crash in the middle of a write; stop: SIGSTOP, and the call goes on once
 //           the process is continued.
@@ -19,6 +21,7 @@
 #undef _FILE_OFFSET_BITS
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -229,6 +232,15 @@ int unlinkat(int folder, const char* path, int flags) {
     if (armed() && faultAt("unlink") == Action::Fail) return failing();
     static const auto real = next<int (*)(int, const char*, int)>("unlinkat");
     return real(folder, path, flags);
+}
+
+int flock(int fd, int operation) {
+    if (armed() && faultAt("flock") == Action::Fail) {
+        errno = ENOLCK;
+        return -1;
+    }
+    static const auto real = next<int (*)(int, int)>("flock");
+    return real(fd, operation);
 }
 
 // Tells a test that this library is loaded.
