@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "safe_save/replace_file.h"
+#include "safe_save/file_descriptor.h"
 
 namespace zellupo {
 

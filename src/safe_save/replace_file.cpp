@@ -164,26 +164,6 @@ ReplaceResult writeInPlace(const std::string& target, std::string_view content,
 
 }  // namespace
 
-FileDescriptor::~FileDescriptor() {
-    if (m_fd >= 0) ::close(m_fd);
-}
-
-FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
-    if (this != &other) {
-        if (m_fd >= 0) ::close(m_fd);
-        m_fd = other.release();
-    }
-    return *this;
-}
-
-bool FileDescriptor::close() {
-    return ::close(std::exchange(m_fd, -1)) == 0;
-}
-
-int FileDescriptor::release() {
-    return std::exchange(m_fd, -1);
-}
-
 bool writeAll(int fd, std::string_view data) {
     while (!data.empty()) {
         const ssize_t count = ::write(fd, data.data(), data.size());

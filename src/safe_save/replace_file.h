@@ -34,38 +34,13 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "safe_save/file_descriptor.h"
+
 namespace zellupo {
-
-// The largest file that is written in place or kept in a rollback copy (and the largest
-// settings file, storage/profile.h).
-inline constexpr std::uint64_t kInPlaceFileLimit = 64ULL << 20;
-
-// An open file descriptor that is closed when it goes out of scope.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    FileDescriptor(FileDescriptor&& other) noexcept : m_fd(other.release()) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    // Closes what this held and takes over the other's descriptor.
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
-    ~FileDescriptor();
-
-    [[nodiscard]] int get() const { return m_fd; }
-    [[nodiscard]] bool valid() const { return m_fd >= 0; }
-    // Closes now and tells whether that went well (the last buffered data may fail here).
-    bool close();
-    // Hands the descriptor over to the caller, who closes it.
-    int release();
-
-private:
-    int m_fd;
-};
 
 // How long a write waits for a pipe or device that takes no more data for the moment.
 inline constexpr int kWriteStallMs = 5000;

@@ -37,14 +37,19 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "safe_save/replace_file.h"
+#include "safe_save/file_descriptor.h"
 
 namespace zellupo {
+
+// The largest file that is written in place or kept in a rollback copy (and the largest
+// settings file, storage/profile.h).
+inline constexpr std::uint64_t kInPlaceFileLimit = 64ULL << 20;
 
 // The folder of the rollback copies (see above); the home folder is HOME or, when that is
 // unset or empty, the account's.

@@ -37,7 +37,7 @@
 #include <string_view>
 #include <vector>
 
-#include "safe_save/replace_file.h"
+#include "safe_save/rollback_copy.h"
 
 namespace zellupo {
 
