@@ -2,7 +2,7 @@
 moves while it is open - at every start and every opening, with the machine idle and while it
 is busy - and is mapped at its own size from the start. This holds under window managers that
 frame the windows (openbox, KWin, mutter), under one that draws no frame and with no window
-manager at all. Each window opened from another is a dialog that stays in front of it (the
+manager at all; KWin runs both with its own decoration, Breeze, and with none. Each window opened from another is a dialog that stays in front of it (the
 window manager knows it as that window's transient), and the windows carry their icon at
 the sizes a window shows, 16 to 64 (the larger ones are in the installed icon theme).
 
@@ -45,6 +45,8 @@ class Centring(ProgramFolder):
     cores of a small machine occupied. Every window is closed with its own button, so that
     the same keys work under every window manager and without one."""
     window_manager = ("openbox", "--sm-disable")
+    # Whether the window manager draws a frame around the main window (None: not checked).
+    framed = None
 
     @classmethod
     def setUpClass(cls):
@@ -116,6 +118,9 @@ class Centring(ProgramFolder):
     def start(self, what):
         self.app = Zellupo(self.desktop, EXECUTABLE, self.folder, wait=False)
         main = self.x.wait_window("Zellupo")
+        if self.framed is not None:
+            self.assertEqual(any(main.extents), self.framed,
+                             f"{what}: frame extents {main.extents}")
         self.assertCentred(main, main.first, what)
         return main
 
@@ -200,22 +205,49 @@ class ModalActivation:
 
 
 class OpenboxTest(ModalActivation, Centring, unittest.TestCase):
-    pass
+    framed = True
 
 
-class KWinTest(ModalActivation, Centring, unittest.TestCase):
+class KWin:
     """KDE's window manager cannot be asked for a frame before it frames a window, and
     refuses a program's own request to activate one of its windows after a click on
-    another."""
-    window_manager = ("kwin_x11", "--replace")
+    another. It reads its settings, the decoration among them, from a folder of the
+    test's own."""
+    settings = ""
+
+    @classmethod
+    def window_manager_command(cls):
+        cls.config = tempfile.TemporaryDirectory(prefix="zellupo-kwin-")
+        with open(os.path.join(cls.config.name, "kwinrc"), "w") as file:
+            file.write(cls.settings)
+        return ("env", f"XDG_CONFIG_HOME={cls.config.name}", "kwin_x11", "--replace")
+
+    @classmethod
+    def tearDownClass(cls):
+        super().tearDownClass()
+        cls.config.cleanup()
+
+
+class KWinTest(KWin, ModalActivation, Centring, unittest.TestCase):
+    """KWin without a decoration: no frame at all."""
+    settings = "[org.kde.kdecoration2]\nNoPlugin=true\n"
+    framed = False
+
+
+class KWinBreezeTest(KWin, ModalActivation, Centring, unittest.TestCase):
+    """KWin with Breeze, as KDE Plasma has it: a title bar and no side borders."""
+    settings = "[org.kde.kdecoration2]\nlibrary=org.kde.breeze\n"
+    framed = True
 
 
 class MutterTest(ModalActivation, Centring, unittest.TestCase):
     window_manager = ("mutter", "--x11", "--replace")
+    framed = True
 
 
 class UndecoratedTest(Centring, unittest.TestCase):
     """A window manager that draws no frame: the client alone is centred."""
+    framed = False
 
     @classmethod
     def window_manager_command(cls):
@@ -232,6 +264,7 @@ class UndecoratedTest(Centring, unittest.TestCase):
 
 class NoWindowManagerTest(Centring, unittest.TestCase):
     window_manager = None
+    framed = False
 
 
 if __name__ == "__main__":
