@@ -256,7 +256,7 @@ void placeCentred(QWidget& widget, const QRect& area, const std::optional<QMargi
     const QPoint client = centredClientPosition(area, widget.size(), margins);
     QWindow* window = widget.windowHandle();
     xcb_connection_t* connection = x11Connection();
-    if (frame || connection == nullptr || window == nullptr) {
+    if (frame) {
         // The frame's position (NorthWest gravity): the window manager puts the frame's
         // corner there. The widget holds the same position until the window manager has
         // framed it, so that showing it does not set the client's position in its place.
@@ -271,7 +271,8 @@ void placeCentred(QWidget& widget, const QRect& area, const std::optional<QMargi
     // learns of the mapping, and the display serves no other client until the gravity in
     // them is Center.
     widget.setGeometry(QRect(client, widget.size()));
-    window->setGeometry(widget.geometry());
+    if (window != nullptr) window->setGeometry(widget.geometry());
+    if (connection == nullptr || window == nullptr) return show();
     xcb_grab_server(connection);
     show();
     setCentreGravity(connection, static_cast<xcb_window_t>(window->winId()));
