@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -61,6 +62,28 @@ QMargins logicalMargins(const std::vector<std::uint32_t>& extents, qreal pixelRa
     return {logical(extents[0]), logical(extents[2]), logical(extents[1]), logical(extents[3])};
 }
 
+// WM_NORMAL_HINTS: 18 values, the flags first and the window gravity last.
+constexpr std::size_t kSizeHints = 18;
+constexpr std::uint32_t kWindowGravityFlag = 1U << 9;
+
+// Sets the window's gravity in its size hints to Center, keeping the other hints.
+void setCentreGravity(xcb_connection_t* connection, xcb_window_t window) {
+    std::array<std::uint32_t, kSizeHints> hints{};
+    const auto reply = owned(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, window, XCB_ATOM_WM_NORMAL_HINTS,
+                                                XCB_ATOM_WM_SIZE_HINTS, 0, kSizeHints),
+                               nullptr));
+    if (reply && reply->format == 32) {
+        const auto count = std::min<std::size_t>(reply->value_len, kSizeHints);
+        std::memcpy(hints.data(), xcb_get_property_value(reply.get()), count * sizeof(hints[0]));
+    }
+    hints.front() |= kWindowGravityFlag;
+    hints.back() = XCB_GRAVITY_CENTER;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
+                        XCB_ATOM_WM_SIZE_HINTS, 32, kSizeHints, hints.data());
+}
+
 // The program's dealings with the X11 window manager: what it knows of the frames the window
 // manager puts around the program's windows, from what the window manager says on them, and
 // the activations it asks for; one per application, watching the X connection's events.
@@ -99,17 +122,7 @@ public:
 
     void whenKnown(QWindow& window, Place place) {
         if (!managed()) return place(QMargins());
-        // A window manager frames the windows of one kind alike: a dialog differs from a
-        // main window (fewer buttons, sometimes a slimmer title bar), one dialog from
-        // another does not.
-        if (const auto known = m_frames.find(window.type()); known != m_frames.end()) {
-            return place(known->second);
-        }
-        if (!supportsRequest()) {
-            const auto main = m_frames.find(Qt::Window);
-            return place(main != m_frames.end() ? std::optional<QMargins>(main->second)
-                                                : std::nullopt);
-        }
+        if (!supportsRequest()) return place(std::nullopt);
         const auto id = static_cast<xcb_window_t>(window.winId());
         m_waiting[id] = Waiting{&window, std::move(place)};
         xcb_client_message_event_t message{};
@@ -173,9 +186,9 @@ private:
                std::find(supported->begin(), supported->end(), m_request) != supported->end();
     }
 
-    // The window manager has said what frame one of the program's windows gets (or, for a
-    // window it was asked about, will get).
+    // The window manager has said what frame a window it was asked about will get.
     void extentsChanged(xcb_window_t id) {
+        if (m_waiting.find(id) == m_waiting.end()) return;
         const auto windows = QGuiApplication::allWindows();
         const auto found = std::find_if(windows.begin(), windows.end(), [id](QWindow* window) {
             return window->handle() != nullptr && window->winId() == id;
@@ -183,9 +196,7 @@ private:
         if (found == windows.end()) return;
         const auto extents = cardinals(m_connection, id, m_extents, XCB_ATOM_CARDINAL, 4);
         if (!extents || extents->size() != 4) return;
-        const QMargins frame = logicalMargins(*extents, (*found)->devicePixelRatio());
-        m_frames[(*found)->type()] = frame;
-        answer(id, frame);
+        answer(id, logicalMargins(*extents, (*found)->devicePixelRatio()));
     }
 
     // Places a window waiting for its frame, once this event is handled.
@@ -208,7 +219,6 @@ private:
     xcb_atom_t m_request = XCB_ATOM_NONE;
     xcb_atom_t m_extents = XCB_ATOM_NONE;
     xcb_atom_t m_active = XCB_ATOM_NONE;
-    std::map<Qt::WindowType, QMargins> m_frames;
     std::map<xcb_window_t, Waiting> m_waiting;
 };
 
@@ -240,23 +250,34 @@ bool receivedFocus(const QByteArray& type, const void* message) {
     return static_cast<const xcb_focus_in_event_t*>(message)->detail != XCB_NOTIFY_DETAIL_POINTER;
 }
 
-void placeCentred(QWidget& widget, const QRect& area, const std::optional<QMargins>& frame) {
+void placeCentred(QWidget& widget, const QRect& area, const std::optional<QMargins>& frame,
+                  const std::function<void()>& show) {
     const QMargins margins = frame.value_or(QMargins());
     const QPoint client = centredClientPosition(area, widget.size(), margins);
     QWindow* window = widget.windowHandle();
-    if (!frame) {
-        // The client's own position (Static gravity): the frame, whatever it will be, is
-        // put around the client where it is.
-        widget.setGeometry(QRect(client, widget.size()));
-        if (window != nullptr) window->setGeometry(widget.geometry());
-        return;
+    xcb_connection_t* connection = x11Connection();
+    if (frame) {
+        // The frame's position (NorthWest gravity): the window manager puts the frame's
+        // corner there. The widget holds the same position until the window manager has
+        // framed it, so that showing it does not set the client's position in its place.
+        const QPoint corner = client - QPoint(margins.left(), margins.top());
+        widget.move(corner);
+        if (window != nullptr) window->setFramePosition(corner);
+        return show();
     }
-    // The frame's position (NorthWest gravity): the window manager puts the frame's corner
-    // there. The widget holds the same position until the window manager has framed it,
-    // so that showing it does not set the client's position in its place.
-    const QPoint corner = client - QPoint(margins.left(), margins.top());
-    widget.move(corner);
-    if (window != nullptr) window->setFramePosition(corner);
+    // The client's own position, and Center gravity: the window manager puts the frame's
+    // centre where the client's centre is. The toolkit writes the size hints, its own
+    // gravity with them, as it maps the window; the window manager reads them once it
+    // learns of the mapping, and the display serves no other client until the gravity in
+    // them is Center.
+    widget.setGeometry(QRect(client, widget.size()));
+    if (window != nullptr) window->setGeometry(widget.geometry());
+    if (connection == nullptr || window == nullptr) return show();
+    xcb_grab_server(connection);
+    show();
+    setCentreGravity(connection, static_cast<xcb_window_t>(window->winId()));
+    xcb_ungrab_server(connection);
+    xcb_flush(connection);
 }
 
 }  // namespace zellupo

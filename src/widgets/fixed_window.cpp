@@ -87,8 +87,8 @@ void FixedWindow::setVisible(bool visible) {
 // screen (its opener's, for a window opened from another).
 void FixedWindow::showCentred(const std::optional<QMargins>& frame) {
     const QScreen* target = m_opener != nullptr ? m_opener->window()->screen() : screen();
-    if (target != nullptr) placeCentred(*this, target->geometry(), frame);
-    QDialog::setVisible(true);
+    if (target == nullptr) return QDialog::setVisible(true);
+    placeCentred(*this, target->geometry(), frame, [this] { QDialog::setVisible(true); });
 }
 
 void FixedWindow::keyPressEvent(QKeyEvent* event) {

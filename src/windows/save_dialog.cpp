@@ -15,13 +15,23 @@ void removeButtonIcons(QWidget* parent) {
     for (QPushButton* button : parent->findChildren<QPushButton*>()) button->setIcon(QIcon());
 }
 
+// Runs a dialog opened from `parent` and gives the keyboard back to the parent once it has
+// closed. The window manager alone may not: when a question and the chooser it was asked
+// from close one after the other, openbox may leave the keyboard with neither the window
+// they were opened from nor any other.
+int execFrom(QWidget* parent, QDialog& dialog) {
+    const int result = dialog.exec();
+    if (parent != nullptr && parent->isVisible()) parent->activateWindow();
+    return result;
+}
+
 bool askYesNo(QWidget* parent, const QString& title, QMessageBox::Icon icon, const QString& text,
               QMessageBox::StandardButton defaultButton) {
     QMessageBox box(icon, title, text, QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(defaultButton);
     box.setEscapeButton(QMessageBox::No);
     removeButtonIcons(&box);
-    return box.exec() == QMessageBox::Yes;
+    return execFrom(parent, box) == QMessageBox::Yes;
 }
 
 // Whether the dialog is the toolkit's own. Qt decides it as the dialog is shown (the
@@ -72,7 +82,7 @@ bool SaveDialog::exec(QWidget* parent) {
         dialog.setNameFilters(nameFilters(filter));
         dialog.setDefaultSuffix(defaultSuffix);
         if (!offered.isEmpty()) dialog.selectFile(offered);
-        if (dialog.exec() != QDialog::Accepted) return false;
+        if (execFrom(parent, dialog) != QDialog::Accepted) return false;
         const QStringList chosen = dialog.selectedFiles();
         if (chosen.isEmpty()) return false;
         const QString path = QFileInfo(chosen.first()).absoluteFilePath();

@@ -2,7 +2,7 @@
 moves while it is open - at every start and every opening, with the machine idle and while it
 is busy - and is mapped at its own size from the start. This holds under window managers that
 frame the windows (openbox, KWin, mutter), under one that draws no frame and with no window
-manager at all. Each window opened from another is a dialog that stays in front of it (the
+manager at all; KWin runs both with its own decoration, Breeze, and with none. Each window opened from another is a dialog that stays in front of it (the
 window manager knows it as that window's transient), and the windows carry their icon at
 the sizes a window shows, 16 to 64 (the larger ones are in the installed icon theme).
 
@@ -45,6 +45,8 @@ class Centring(ProgramFolder):
     cores of a small machine occupied. Every window is closed with its own button, so that
     the same keys work under every window manager and without one."""
     window_manager = ("openbox", "--sm-disable")
+    # Whether the window manager draws a frame around the main window (None: not checked).
+    framed = None
 
     @classmethod
     def setUpClass(cls):
@@ -116,6 +118,9 @@ class Centring(ProgramFolder):
     def start(self, what):
         self.app = Zellupo(self.desktop, EXECUTABLE, self.folder, wait=False)
         main = self.x.wait_window("Zellupo")
+        if self.framed is not None:
+            self.assertEqual(any(main.extents), self.framed,
+                             f"{what}: frame extents {main.extents}")
         self.assertCentred(main, main.first, what)
         return main
 
@@ -199,23 +204,120 @@ class ModalActivation:
         self.end(main)
 
 
-class OpenboxTest(ModalActivation, Centring, unittest.TestCase):
-    pass
+class KeyboardAfterSave:
+    """After every question and chooser that Draws Data's Save opens, the keyboard is back
+    on Draws Data: Alt+E, typed without asking for any window's activation, closes it.
+    Save offers the name saved last (the first time Zellupo.txt in the program's folder),
+    which Return accepts; the chooser is Qt's own."""
+    ROUNDS = int(os.environ.get("ZELLUPO_SAVE_ROUNDS", "10"))
+    TITLE = "Save Zellupo Data File"
+
+    def test_the_keyboard_is_back_on_draws_data_after_every_answer_to_save(self):
+        x = self.x
+        self.app = Zellupo(self.desktop, EXECUTABLE, self.folder, wait=False)
+        main = x.wait_window("Zellupo")
+        x.keys(main.client, "alt+g")
+        x.wait(lambda: self.viewed(main), 30.0, "the end of the draw")
+        draws = x.wait_window("Draws Data")
+        path = os.path.join(self.folder, "Zellupo.txt")
+        # Each answer: whether the file is there first, the keys that answer the question
+        # (none: the chooser is cancelled at once), and whether the file is saved.
+        answers = {
+            "create, Yes": (False, "Return", True),
+            "create, No": (False, "alt+n", False),
+            "replace, Yes": (True, "alt+y", True),
+            "replace, No": (True, "alt+n", False),
+            "chooser, Cancel": (True, None, False),
+        }
+        for round_ in range(1, self.ROUNDS + 1):
+            for what, (exists, answer, saves) in answers.items():
+                what = f"{what}, round {round_}"
+                if exists:
+                    with open(path, "w") as file:
+                        file.write("old")
+                elif os.path.exists(path):
+                    os.remove(path)
+                x.keys(draws.client, "alt+s")
+                chooser = x.wait_window(self.TITLE)
+                if answer is not None:
+                    x.keys(chooser.client, "Return")
+                    question = x.wait(lambda: [seen for seen in x.windows(self.TITLE)
+                                               if seen is not chooser], 20.0,
+                                      f"the question ({what})")[-1]
+                    x.keys(question.client, answer)
+                    x.wait_gone(question)
+                if not saves:
+                    x.keys(chooser.client, "Escape")
+                x.wait_gone(chooser)
+                # The log is written once the chooser has closed.
+                if saves:
+                    x.wait(lambda: self.saved(path), 10.0, f"the saved log ({what})")
+                self.assertEqual(self.saved(path), saves, what)
+                try:
+                    x.wait(lambda: x.focused() == draws.client, 5.0, "the keyboard")
+                except TimedOut:
+                    self.fail(f"{what}: the keyboard is not on Draws Data {draws.client:#x} "
+                              f"(focus {x.focused():#x}, active window {x.active()})")
+                x.type("alt+e")
+                x.wait_gone(draws, 5.0)
+                x.keys(main.client, "alt+v")
+                draws = x.wait_window("Draws Data")
+        self.close(draws, "alt+e")
+        self.end(main)
+
+    @staticmethod
+    def saved(path):
+        """Whether the log was saved to `path`, over nothing or over the old file."""
+        if not os.path.exists(path):
+            return False
+        with open(path) as file:
+            return file.read() != "old"
 
 
-class KWinTest(ModalActivation, Centring, unittest.TestCase):
+class OpenboxTest(KeyboardAfterSave, ModalActivation, Centring, unittest.TestCase):
+    framed = True
+
+
+class KWin:
     """KDE's window manager cannot be asked for a frame before it frames a window, and
     refuses a program's own request to activate one of its windows after a click on
-    another."""
-    window_manager = ("kwin_x11", "--replace")
+    another. It reads its settings, the decoration among them, from a folder of the
+    test's own."""
+    settings = ""
+
+    @classmethod
+    def window_manager_command(cls):
+        cls.config = tempfile.TemporaryDirectory(prefix="zellupo-kwin-")
+        with open(os.path.join(cls.config.name, "kwinrc"), "w") as file:
+            file.write(cls.settings)
+        return ("env", f"XDG_CONFIG_HOME={cls.config.name}", "kwin_x11", "--replace")
+
+    @classmethod
+    def tearDownClass(cls):
+        super().tearDownClass()
+        cls.config.cleanup()
 
 
-class MutterTest(ModalActivation, Centring, unittest.TestCase):
+class KWinTest(KWin, KeyboardAfterSave, ModalActivation, Centring, unittest.TestCase):
+    """KWin without a decoration: no frame at all."""
+    settings = "[org.kde.kdecoration2]\nNoPlugin=true\n"
+    framed = False
+
+
+class KWinBreezeTest(KWin, KeyboardAfterSave, ModalActivation, Centring, unittest.TestCase):
+    """KWin with Breeze, as KDE Plasma has it: a title bar and no side borders."""
+    settings = "[org.kde.kdecoration2]\nlibrary=org.kde.breeze\n"
+    framed = True
+
+
+class MutterTest(KeyboardAfterSave, ModalActivation, Centring, unittest.TestCase):
     window_manager = ("mutter", "--x11", "--replace")
+    framed = True
 
 
 class UndecoratedTest(Centring, unittest.TestCase):
     """A window manager that draws no frame: the client alone is centred."""
+    framed = False
 
     @classmethod
     def window_manager_command(cls):
@@ -232,6 +334,7 @@ class UndecoratedTest(Centring, unittest.TestCase):
 
 class NoWindowManagerTest(Centring, unittest.TestCase):
     window_manager = None
+    framed = False
 
 
 if __name__ == "__main__":

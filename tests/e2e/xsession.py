@@ -297,6 +297,10 @@ class XSession:
         """Types each combination ("alt+a", "Return") into the window, once it has the
         keyboard."""
         self.activate(window_id)
+        self.type(*combinations)
+
+    def type(self, *combinations):
+        """Types each combination into whichever window has the keyboard."""
         for combination in combinations:
             codes = [self.keycode(name) for name in combination.split("+")]
             for code in codes:
