@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QCommandLineParser>
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 
@@ -181,30 +182,24 @@ std::string inQuotes(std::string_view text) {
 
 }  // namespace
 
-DisplayProbe probeOfQtMessages(std::vector<QtMessage> messages) {
-    const auto said = [messages = std::move(messages)](std::string_view category,
-                                                       std::string_view start) {
-        for (const QtMessage& message : messages) {
-            if (message.category == category && message.text.starts_with(start)) return true;
-        }
-        return false;
+std::optional<std::string> displayProblem(const std::vector<std::string>& qtArguments,
+                                          const DisplaySetting& setting,
+                                          const std::vector<QtMessage>& messages) {
+    const auto said = [&messages](std::string_view category, std::string_view start) {
+        return std::any_of(messages.begin(), messages.end(), [&](const QtMessage& message) {
+            return message.category == category && message.text.starts_with(start);
+        });
     };
     // The X plug-in names the display it tried (as DISPLAY or -display gave it); the
     // Wayland one does not, and Qt tries one display of each kind.
-    return {
-        [said](const std::string&) { return !said("qt.qpa.xcb", "could not connect to display"); },
-        [said](const std::string&) { return !said("", "Failed to create wl_display"); },
-        [said](const std::string& platform) {
-            std::string name = platform;
-            for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            return !said("qt.qpa.plugin",
-                         "Could not find the Qt platform plugin " + inQuotes(name));
-        }};
-}
+    const bool x11Opens = !said("qt.qpa.xcb", "could not connect to display");
+    const bool waylandOpens = !said("", "Failed to create wl_display");
+    const auto platformExists = [&said](const std::string& platform) {
+        std::string name = platform;
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return !said("qt.qpa.plugin", "Could not find the Qt platform plugin " + inQuotes(name));
+    };
 
-std::optional<std::string> displayProblem(const std::vector<std::string>& qtArguments,
-                                          const DisplaySetting& setting,
-                                          const DisplayProbe& probe) {
     std::string platform = setting.qpaPlatform;
     std::string x11Display = setting.x11Display;
     for (std::size_t i = 1; i + 1 < qtArguments.size(); ++i) {
@@ -225,12 +220,12 @@ std::optional<std::string> displayProblem(const std::vector<std::string>& qtArgu
     const auto failed = [&named](Failure failure, std::string line) {
         if (!named || failure < named->first) named.emplace(failure, std::move(line));
     };
-    const auto tryDisplay = [&](const std::string& display, const auto& opens) {
+    const auto tryDisplay = [&](const std::string& display, bool opens) {
         if (display.empty()) {
             failed(Failure::NoDisplaySet, kNoDisplayMessage);
             return false;
         }
-        if (opens(display)) return true;
+        if (opens) return true;
         failed(Failure::DisplayDoesNotOpen,
                "zellupo: cannot open display " + inQuotes(display) + "\n");
         return false;
@@ -244,10 +239,10 @@ std::optional<std::string> displayProblem(const std::vector<std::string>& qtArgu
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         if (name.empty()) continue;
         if (name == "xcb") {
-            if (tryDisplay(x11Display, probe.x11Opens)) return std::nullopt;
+            if (tryDisplay(x11Display, x11Opens)) return std::nullopt;
         } else if (name.starts_with("wayland")) {
-            if (tryDisplay(waylandDisplay, probe.waylandOpens)) return std::nullopt;
-        } else if (probe.platformExists(name)) {
+            if (tryDisplay(waylandDisplay, waylandOpens)) return std::nullopt;
+        } else if (platformExists(name)) {
             return std::nullopt;  // needs no display, or Qt says what is wrong
         } else {
             failed(Failure::NoSuchPlatform,

@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,28 +45,19 @@ struct DisplaySetting {
 inline constexpr const char* kNoDisplayMessage =
     "zellupo: cannot open a display (set DISPLAY or WAYLAND_DISPLAY)\n";
 
-// How to tell whether a display opens and whether Qt has a platform.
-struct DisplayProbe {
-    std::function<bool(const std::string& display)> x11Opens;      // an X display by name
-    std::function<bool(const std::string& display)> waylandOpens;  // a Wayland display
-    std::function<bool(const std::string& platform)> platformExists;
-};
-
 // One message Qt wrote while it started its platform.
 struct QtMessage {
     std::string category;  // "qt.qpa.xcb", ...; "" for none
     std::string text;
 };
 
-// What Qt said of the platforms it tried, once it found none to start: the X display it could
-// not connect to, the Wayland display it could not create, the platform it found no plug-in
-// for. Whatever Qt did not say it failed at is taken to work, so that a failure of another
-// kind (or a Qt that words these otherwise) leaves Qt's own messages standing.
-[[nodiscard]] DisplayProbe probeOfQtMessages(std::vector<QtMessage> messages);
-
-// The line the program ends with, status 1, because Qt would find nothing to show its windows
-// on - where Qt itself would abort with a message about its plug-ins - or nothing when one of
-// the platforms Qt may try works. The platform is the one named by -platform (the last one
+// The line the program ends with, status 1, once Qt found no platform to start - where Qt
+// itself would abort with a message about its plug-ins - or nothing when one of the platforms
+// Qt may have tried works. What failed is what Qt said while it tried (`messages`): the X
+// display it could not connect to, the Wayland display it could not create, the platform it
+// found no plug-in for. Whatever Qt did not say it failed at is taken to work, so that a
+// failure of another kind (or a Qt that words these otherwise) leaves Qt's own messages
+// standing. The platform is the one named by -platform (the last one
 // given), else by QT_QPA_PLATFORM, else Qt's own choice, X11 or Wayland; a list is tried in
 // turn. A platform whose display is not set gives kNoDisplayMessage; one whose display is set
 // but does not open, `zellupo: cannot open display ":99"`; one Qt has no plug-in for,
@@ -75,6 +65,6 @@ struct QtMessage {
 // is named first.
 [[nodiscard]] std::optional<std::string> displayProblem(const std::vector<std::string>& qtArguments,
                                                         const DisplaySetting& setting,
-                                                        const DisplayProbe& probe);
+                                                        const std::vector<QtMessage>& messages);
 
 }  // namespace zellupo

@@ -66,8 +66,8 @@ private:
         s_messages.push_back({context.category == nullptr ? std::string() : context.category,
                               text.toLocal8Bit().toStdString()});
         if (type != QtFatalMsg) return;
-        if (const std::optional<std::string> problem = displayProblem(
-                *s_arguments, systemDisplaySetting(), probeOfQtMessages(std::move(s_messages)))) {
+        if (const std::optional<std::string> problem =
+                displayProblem(*s_arguments, systemDisplaySetting(), s_messages)) {
             std::fputs(problem->c_str(), stderr);
             std::_Exit(1);
         }

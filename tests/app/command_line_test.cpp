@@ -129,72 +129,79 @@ TEST(CommandLine, QtGetsEveryValueApartExceptWhereItReadsTheJoinedForm) {
     }
 }
 
-// A probe of a machine where only the X display ":0", the Wayland display "wayland-1" and
-// the platforms offscreen and minimal exist.
-DisplayProbe fakeProbe() {
-    return {[](const std::string& display) { return display == ":0"; },
-            [](const std::string& display) { return display == "wayland-1"; },
-            [](const std::string& platform) {
-                return platform == "offscreen" || platform == "minimal";
-            }};
-}
-
+// On a machine where only the X display ":0", the Wayland display "wayland-1" and the
+// platforms offscreen and minimal exist, Qt says it failed at each of the others it tries.
 TEST(CommandLine, TheProgramEndsWithItsOwnLineWhereNoPlatformQtMayTryWorks) {
     using Arguments = std::vector<std::string>;
+    using Messages = std::vector<QtMessage>;
     const Arguments none{"zellupo"};
     const std::string unset = kNoDisplayMessage;
     const auto cannotOpen = [](const char* display) {
         return "zellupo: cannot open display \"" + std::string(display) + "\"\n";
     };
+    const QtMessage noX{"qt.qpa.xcb", "could not connect to display"};
+    const QtMessage noWayland{"", "Failed to create wl_display"};
+    const QtMessage noBogus{"qt.qpa.plugin", "Could not find the Qt platform plugin \"bogus\""};
     const struct {
         const char* what;
         Arguments arguments;
         DisplaySetting setting;
+        Messages messages;
         std::optional<std::string> line;
     } cases[] = {
-        {"nothing at all", none, {}, unset},
-        {"X11", none, {"", ":0", "", false}, {}},
-        {"Wayland", none, {"", "", "wayland-1", false}, {}},
-        {"Wayland's default socket", none, {"", "", "", true}, cannotOpen("wayland-0")},
-        {"an X display that does not open", none, {"", ":99", "", false}, cannotOpen(":99")},
+        {"nothing at all", none, {}, {}, unset},
+        {"X11", none, {"", ":0", "", false}, {}, {}},
+        {"Wayland", none, {"", "", "wayland-1", false}, {}, {}},
+        {"Wayland's default socket",
+         none,
+         {"", "", "", true},
+         {noWayland},
+         cannotOpen("wayland-0")},
+        {"an X display that does not open", none, {"", ":99", "", false}, {noX}, cannotOpen(":99")},
         {"a compositor that is not there",
          none,
          {"", "", "wayland-9", false},
+         {noWayland},
          cannotOpen("wayland-9")},
-        {"either one opens", none, {"", ":99", "wayland-1", false}, {}},
-        {"xcb without DISPLAY", none, {"xcb", "", "wayland-1", true}, unset},
-        {"xcb told its display", {"zellupo", "-display", ":0"}, {"xcb", ":99", "", false}, {}},
+        {"either one opens", none, {"", ":99", "wayland-1", false}, {noX}, {}},
+        {"xcb without DISPLAY", none, {"xcb", "", "wayland-1", true}, {}, unset},
+        {"xcb told its display", {"zellupo", "-display", ":0"}, {"xcb", ":99", "", false}, {}, {}},
         {"xcb told another",
          {"zellupo", "-display", ":7"},
          {"xcb", ":0", "", false},
+         {noX},
          cannotOpen(":7")},
-        {"wayland without one", none, {"wayland-egl", ":0", "", false}, unset},
+        {"wayland without one", none, {"wayland-egl", ":0", "", false}, {}, unset},
         {"wayland that does not open",
          none,
          {"wayland", ":0", "wayland-9", false},
+         {noWayland},
          cannotOpen("wayland-9")},
-        {"a list, one usable", none, {"wayland;xcb", ":0", "", false}, {}},
-        {"a list, none usable", none, {"wayland;xcb:nograb", "", "", false}, unset},
+        {"a list, one usable", none, {"wayland;xcb", ":0", "", false}, {}, {}},
+        {"a list, none usable", none, {"wayland;xcb:nograb", "", "", false}, {}, unset},
         {"a list, the display that does not open named first",
          none,
          {"wayland;xcb", ":99", "", false},
+         {noX},
          cannotOpen(":99")},
-        {"offscreen", none, {"offscreen", "", "", false}, {}},
-        {"with its options", none, {"offscreen:fontengine=freetype", "", "", false}, {}},
-        {"the option wins", {"zellupo", "-platform", "minimal"}, {"xcb", "", "", false}, {}},
+        {"offscreen", none, {"offscreen", "", "", false}, {}, {}},
+        {"with its options", none, {"offscreen:fontengine=freetype", "", "", false}, {}, {}},
+        {"the option wins", {"zellupo", "-platform", "minimal"}, {"xcb", "", "", false}, {}, {}},
         {"the last option wins",
          {"zellupo", "--platform", "offscreen", "-platform", "xcb"},
          {"offscreen", "", "", false},
+         {},
          unset},
         {"a platform Qt has no plug-in for",
          {"zellupo", "-platform", "bogus"},
          {},
+         {noBogus},
          "zellupo: there is no platform \"bogus\"\n"},
-        {"after one that is", none, {"bogus;offscreen", "", "", false}, {}},
+        {"after one that is", none, {"bogus;offscreen", "", "", false}, {noBogus}, {}},
     };
-    for (const auto& [what, arguments, setting, line] : cases) {
+    for (const auto& [what, arguments, setting, messages, line] : cases) {
         SCOPED_TRACE(what);
-        EXPECT_EQ(displayProblem(arguments, setting, fakeProbe()), line);
+        EXPECT_EQ(displayProblem(arguments, setting, messages), line);
     }
 }
 
@@ -264,7 +271,7 @@ TEST(CommandLine, QtsOwnMessagesTellWhichLineEndsTheProgram) {
     };
     for (const auto& [what, arguments, setting, messages, line] : cases) {
         SCOPED_TRACE(what);
-        EXPECT_EQ(displayProblem(arguments, setting, probeOfQtMessages(messages)), line);
+        EXPECT_EQ(displayProblem(arguments, setting, messages), line);
     }
 }
 
