@@ -63,7 +63,20 @@ add_compile_definitions(
     QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_BYTEARRAY QT_NO_URL_CAST_FROM_STRING
     QT_USE_QSTRINGBUILDER QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 
-# moc runs only for the libraries whose classes need it (AUTOMOC set on each of them).
+# moc runs only for the libraries whose classes need it (AUTOMOC set on each of them); each
+# source file includes its class's moc output, as KDE's do, so that it is compiled with it.
+
+# Line tables are all the debug information the optimised build carries: enough for a
+# backtrace and a breakpoint on a line, at two thirds of the compile time of the full
+# information, which the sanitizer build (a debug build) keeps. The package strips both.
+add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+
+# Every unit is compiled position-independent alike, programs as libraries (-fPIC; Qt asks
+# it of whatever uses it, and programs are linked position-independent all the same), so
+# that one precompiled header fits the libraries and the programs built with the same
+# definitions.
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+set(CMAKE_CXX_COMPILE_OPTIONS_PIE ${CMAKE_CXX_COMPILE_OPTIONS_PIC})
 
 # A compiler cache, where one is installed, for whoever builds again and again
 # (ZELLUPO_CCACHE=OFF, or CCACHE_DISABLE=1 in the environment, builds without it).

@@ -12,7 +12,8 @@ add_library(zellupo_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/precompiled.cpp)
 target_link_libraries(zellupo_pch PRIVATE Qt6::Widgets)
 target_precompile_headers(zellupo_pch PRIVATE ${ZELLUPO_PRECOMPILED_HEADERS})
 
-# Targets that compile against the program's precompiled header.
+# Targets that compile against the program's precompiled header: the program's libraries
+# and programs (compiled with the same definitions; see CompilerSettings.cmake).
 function(zellupo_precompiled target)
     target_precompile_headers(${target} REUSE_FROM zellupo_pch)
 endfunction()

@@ -104,3 +104,5 @@ void DigitDisplay::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace zellupo
+
+#include "moc_digit_display.cpp"

@@ -141,3 +141,5 @@ void FixedWindow::handOnToModal() {
 }
 
 }  // namespace zellupo
+
+#include "moc_fixed_window.cpp"

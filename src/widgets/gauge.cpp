@@ -56,3 +56,5 @@ void Gauge::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace zellupo
+
+#include "moc_gauge.cpp"

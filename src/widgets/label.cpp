@@ -91,3 +91,5 @@ void Label::fit() {
 }
 
 }  // namespace zellupo
+
+#include "moc_label.cpp"

@@ -43,3 +43,5 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 }  // namespace zellupo
+
+#include "moc_link_label.cpp"

@@ -25,3 +25,5 @@ void Notice::announce(const QString& text) {
 }
 
 }  // namespace zellupo
+
+#include "moc_notice.cpp"

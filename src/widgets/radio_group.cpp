@@ -68,3 +68,5 @@ void RadioGroup::layoutItems() {
 }
 
 }  // namespace zellupo
+
+#include "moc_radio_group.cpp"

@@ -147,3 +147,5 @@ void SpinEdit::resizeEvent(QResizeEvent* event) {
 }
 
 }  // namespace zellupo
+
+#include "moc_spin_edit.cpp"

@@ -20,3 +20,5 @@ void Timer::setEnabled(bool enabled) {
 }
 
 }  // namespace zellupo
+
+#include "moc_timer.cpp"

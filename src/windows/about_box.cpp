@@ -186,3 +186,5 @@ void AboutBox::showEvent(QShowEvent* event) {
 }
 
 }  // namespace zellupo
+
+#include "moc_about_box.cpp"

@@ -233,3 +233,5 @@ void DrawsDataWindow::showFromTheTop() {
 }
 
 }  // namespace zellupo
+
+#include "moc_draws_data_window.cpp"

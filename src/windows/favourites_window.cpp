@@ -81,3 +81,5 @@ void FavouritesWindow::clearFavourites() {
 }
 
 }  // namespace zellupo
+
+#include "moc_favourites_window.cpp"

@@ -288,3 +288,5 @@ void MainWindow::setSlotVisible(int k, bool visible) {
 }
 
 }  // namespace zellupo
+
+#include "moc_main_window.cpp"

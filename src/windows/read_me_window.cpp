@@ -76,3 +76,5 @@ void ReadMeWindow::buildControls() {
 }
 
 }  // namespace zellupo
+
+#include "moc_read_me_window.cpp"
