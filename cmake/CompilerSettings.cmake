@@ -63,8 +63,7 @@ add_compile_definitions(
     QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_BYTEARRAY QT_NO_URL_CAST_FROM_STRING
     QT_USE_QSTRINGBUILDER QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 
-# moc runs only for the libraries whose classes need it (AUTOMOC set on each of them); each
-# source file includes its class's moc output, as KDE's do, so that it is compiled with it.
+# moc runs only for the libraries whose classes need it (AUTOMOC set on each of them).
 
 # Line tables are all the debug information the optimised build carries: enough for a
 # backtrace and a breakpoint on a line, at two thirds of the compile time of the full

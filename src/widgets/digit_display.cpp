@@ -104,5 +104,3 @@ void DigitDisplay::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace zellupo
-
-#include "moc_digit_display.cpp"

@@ -141,5 +141,3 @@ void FixedWindow::handOnToModal() {
 }
 
 }  // namespace zellupo
-
-#include "moc_fixed_window.cpp"

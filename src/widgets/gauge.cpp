@@ -56,5 +56,3 @@ void Gauge::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace zellupo
-
-#include "moc_gauge.cpp"

@@ -91,5 +91,3 @@ void Label::fit() {
 }
 
 }  // namespace zellupo
-
-#include "moc_label.cpp"

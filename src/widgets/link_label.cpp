@@ -43,5 +43,3 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 }  // namespace zellupo
-
-#include "moc_link_label.cpp"

@@ -25,5 +25,3 @@ void Notice::announce(const QString& text) {
 }
 
 }  // namespace zellupo
-
-#include "moc_notice.cpp"

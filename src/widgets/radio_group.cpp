@@ -68,5 +68,3 @@ void RadioGroup::layoutItems() {
 }
 
 }  // namespace zellupo
-
-#include "moc_radio_group.cpp"

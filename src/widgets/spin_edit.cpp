@@ -147,5 +147,3 @@ void SpinEdit::resizeEvent(QResizeEvent* event) {
 }
 
 }  // namespace zellupo
-
-#include "moc_spin_edit.cpp"

@@ -20,5 +20,3 @@ void Timer::setEnabled(bool enabled) {
 }
 
 }  // namespace zellupo
-
-#include "moc_timer.cpp"

@@ -186,5 +186,3 @@ void AboutBox::showEvent(QShowEvent* event) {
 }
 
 }  // namespace zellupo
-
-#include "moc_about_box.cpp"

@@ -233,5 +233,3 @@ void DrawsDataWindow::showFromTheTop() {
 }
 
 }  // namespace zellupo
-
-#include "moc_draws_data_window.cpp"

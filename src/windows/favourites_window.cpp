@@ -81,5 +81,3 @@ void FavouritesWindow::clearFavourites() {
 }
 
 }  // namespace zellupo
-
-#include "moc_favourites_window.cpp"

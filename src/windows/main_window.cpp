@@ -288,5 +288,3 @@ void MainWindow::setSlotVisible(int k, bool visible) {
 }
 
 }  // namespace zellupo
-
-#include "moc_main_window.cpp"

@@ -76,5 +76,3 @@ void ReadMeWindow::buildControls() {
 }
 
 }  // namespace zellupo
-
-#include "moc_read_me_window.cpp"
