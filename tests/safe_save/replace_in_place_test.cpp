@@ -533,13 +533,15 @@ public:
     ~TestAccounts() {
         for (auto name = m_names.rbegin(); name != m_names.rend(); ++name) {
             [[maybe_unused]] const int removed =
-                std::system(("userdel " + *name + " 2>/dev/null").c_str());
+                std::system(("env -u LD_PRELOAD userdel " + *name + " 2>/dev/null").c_str());
         }
     }
 
     // Makes the account `name` with useradd's `options`; its user and primary group.
     std::optional<User> add(const std::string& name, const std::string& options) {
-        if (std::system(("useradd -M -s /usr/sbin/nologin " + options + " " + name).c_str()) != 0) {
+        if (std::system(
+                ("env -u LD_PRELOAD useradd -M -s /usr/sbin/nologin " + options + " " + name)
+                    .c_str()) != 0) {
             return std::nullopt;
         }
         m_names.push_back(name);
