@@ -135,7 +135,7 @@ def write_settings(folder, size):
 
 
 # How long before a run the settings file must have been written for the run to keep what
-# its start-up read for the save at exit (files/profile.h, kProfileSettleTime, with room).
+# its start-up read for the save at exit (storage/profile.h, kProfileSettleTime, with room).
 SETTINGS_SETTLE_SECONDS = 3.5
 
 

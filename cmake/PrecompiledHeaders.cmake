@@ -1,8 +1,9 @@
 # Qt's and the C++ library's headers, parsed once per build instead of once per file, as Kate
 # builds: one target makes each precompiled header and every other target reuses it
-# (REUSE_FROM). The program's libraries share one; the tests, built with other definitions,
-# share a second that adds GoogleTest and Qt Test. The draw engine and what lies below it
-# take none: they include no Qt, and a header precompiled in would hide an include forgotten.
+# (REUSE_FROM). The program's Qt Widgets libraries and programs share one; the tests, built
+# with other definitions, share a second that adds GoogleTest and Qt Test. The core, the safe
+# save and storage take none: they use no widgets (the core no Qt at all), and a header
+# precompiled in would hide an include forgotten.
 
 set(ZELLUPO_PRECOMPILED_HEADERS
     <algorithm> <functional> <optional> <string> <string_view> <vector>

@@ -1,7 +1,7 @@
 // The one record of state that every window shares while the program runs: what a draw
 // is to yield, what the last draw yielded, the two draw counters and the flag that lets
 // the progress gauge move. Windows read its fields and change them through the functions
-// below, each of which holds one rule; the draw (engine/draw.h) fills in the picks.
+// below, each of which holds one rule; the draw (core/draw.h) fills in the picks.
 #pragma once
 
 #include <cstdint>

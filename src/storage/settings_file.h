@@ -26,7 +26,7 @@ namespace zellupo {
 // when that is an absolute path, else ~/.config/zellupo/Zellupo.ini, the home folder being
 // HOME or, when that is unset or empty, the one the password database gives the user.
 // Any other program keeps Zellupo.ini beside itself. Paths here are file names carried
-// byte for byte (files/path_bytes.h), so that a folder whose name is not valid UTF-8 is
+// byte for byte (storage/path_bytes.h), so that a folder whose name is not valid UTF-8 is
 // still the folder meant.
 [[nodiscard]] QString settingsFilePath(const std::string& executable);
 
@@ -52,7 +52,7 @@ ProfileSnapshot loadSettings(const QString& path, DrawSession& session,
                              const SelectionGroup& group);
 
 // Raises an error that names the file when it is too large to be a settings file
-// (files/profile.h, kProfileFileLimit): such a file is neither read nor written, and stays
+// (storage/profile.h, kProfileFileLimit): such a file is neither read nor written, and stays
 // as it is. Start-up asks this before the settings are loaded.
 void checkSettingsFileSize(const QString& path);
 

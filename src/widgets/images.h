@@ -1,5 +1,5 @@
 // The program's own images, read from its resources, where the build stores them as raw
-// pixels (controls/raw_image.h): reading them loads no image decoder and none of the
+// pixels (widgets/raw_image_p.h): reading them loads no image decoder and none of the
 // toolkit's image-format plug-ins. The pixels that only a scaled display needs (the
 // double-size digits) are stored compressed, and unpacked when they are first read.
 #pragma once

@@ -70,7 +70,7 @@ void FavouritesWindow::useFavourites() {
 }
 
 // Favourites off, all six back to 0. The boxes' handlers run directly, as for every
-// assignment in code (controls/connect_guarded.h).
+// assignment in code (widgets/connect_guarded.h).
 void FavouritesWindow::clearFavourites() {
     m_session.clearFavourites();
     Q_EMIT favouritesSwitched(false);

@@ -179,7 +179,7 @@ void MainWindow::onCreated() {
     m_sessionLabel->setText(
         qs("Started at " + longTimeText(m_startup.locale, QTime::currentTime())));
     m_ownerLabel->setText(qs(m_startup.owner));
-    // The assignments run their handlers directly (controls/connect_guarded.h says why).
+    // The assignments run their handlers directly (widgets/connect_guarded.h says why).
     m_settingsRead = loadSettings(m_startup.settingsPath, m_session,
                                   {[this] { return m_pickCountGroup->currentIndex(); },
                                    [this](std::int32_t index) {

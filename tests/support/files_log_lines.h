@@ -1,4 +1,4 @@
-// The lines the files layer tells (files/files_log.h) while one of these lives.
+// The lines the files layer tells (safe_save/files_log.h) while one of these lives.
 #pragma once
 
 #include <QString>
